@@ -45,7 +45,9 @@ void FakeDevice::write(std::string_view bytes) {
   }
 }
 
-void FakeDevice::pause(std::chrono::milliseconds how_long) { std::this_thread::sleep_for(how_long); }
+void FakeDevice::pause(std::chrono::milliseconds how_long) {
+  std::this_thread::sleep_for(how_long);
+}
 
 void FakeDevice::unplug() {
   if (master_ >= 0) {

@@ -1,0 +1,163 @@
+#include "acquisition/number_syntax.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "acquisition/number_format.h"
+
+namespace brenvix {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct DoubleCase {
+  std::string text;
+  std::optional<double> expected;
+};
+
+void expect_same(const std::optional<double>& got, const std::optional<double>& want,
+                 const std::string& text) {
+  SCOPED_TRACE("text: '" + text + "'");
+  ASSERT_EQ(got.has_value(), want.has_value());
+  if (!want) return;
+  if (std::isnan(*want)) {
+    EXPECT_TRUE(std::isnan(*got));
+  } else {
+    EXPECT_EQ(*got, *want);
+    EXPECT_EQ(std::signbit(*got), std::signbit(*want));
+  }
+}
+
+TEST(NumberSyntax, FieldOfAReceivedLine) {
+  const DoubleCase cases[] = {
+      {"1.5", 1.5},
+      {"-3e2", -300.0},
+      {" 2 ", 2.0},
+      {"\t\r\n42\x0b\x0c", 42.0},
+      {"+.5", 0.5},
+      {"5.", 5.0},
+      {"1_000", 1000.0},
+      {"1_000.2_5e1_0", 1000.25e10},
+      {"nan", kNaN},
+      {"-NaN", kNaN},
+      {"-Infinity", -kInf},
+      {"iNf", kInf},
+      {"1e999", kInf},
+      {"-1e999", -kInf},
+      {"1e-999", 0.0},
+      {"-1e-999", -0.0},
+      {"0.000000000000000000000000000000001e-400", 0.0},
+      {"\xd9\xa3.\xd9\xa5", 3.5},          // Arabic-Indic digits
+      {"\xef\xbc\x91\xef\xbc\x92", 12.0},  // full-width digits
+      {"\xc2\xa0"
+       "7\xe3\x80\x80",
+       7.0},  // no-break space and ideographic space around
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {".", std::nullopt},
+      {"1e", std::nullopt},
+      {"1e+", std::nullopt},
+      {"0x10", std::nullopt},
+      {"3,5", std::nullopt},
+      {"1 000", std::nullopt},
+      {"12V", std::nullopt},
+      {"temp: 23.5", std::nullopt},
+      {"_1", std::nullopt},
+      {"1_", std::nullopt},
+      {"1__0", std::nullopt},
+      {"1_.5", std::nullopt},
+      {"1._5", std::nullopt},
+      {"1e_5", std::nullopt},
+      {"infinit", std::nullopt},
+      {"++1", std::nullopt},
+      {"\xc2\xb2", std::nullopt},  // superscript two is no decimal digit
+  };
+  for (const auto& c : cases) expect_same(parse_number_field(c.text), c.expected, c.text);
+}
+
+TEST(NumberSyntax, WholeNumber) {
+  const std::pair<std::string, std::optional<long long>> cases[] = {
+      {"9600", 9600},
+      {" 9600 ", 9600},
+      {"+115_200", 115200},
+      {"-5", -5},
+      {"0012", 12},
+      {"\xd9\xa3", 3},
+      {"9600.0", std::nullopt},
+      {"", std::nullopt},
+      {"1__0", std::nullopt},
+      {"abc", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE("text: '" + text + "'");
+    EXPECT_EQ(parse_whole_number(text), expected);
+  }
+}
+
+TEST(NumberSyntax, SettingsFieldAsDouble) {
+  const DoubleCase cases[] = {
+      {"50", 50.0},          {" 0.25 ", 0.25},           {"-1e3", -1000.0},     {"Infinity", kInf},
+      {"-inf", -kInf},       {"", std::nullopt},         {"abc", std::nullopt}, {"nan", std::nullopt},
+      {"1_0", std::nullopt}, {"\xd9\xa3", std::nullopt}, {"1,5", std::nullopt},
+  };
+  for (const auto& c : cases) expect_same(read_double_text(c.text), c.expected, c.text);
+}
+
+TEST(NumberSyntax, SettingsFieldAsInteger) {
+  const std::pair<std::string, std::optional<long long>> cases[] = {
+      {"4", 4},
+      {" -3 ", -3},
+      {"2.7", 2},
+      {"-2.7", -2},
+      {"1e2", 100},
+      {"", std::nullopt},
+      {"x", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"1e300", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE("text: '" + text + "'");
+    EXPECT_EQ(read_integer_text(text), expected);
+  }
+}
+
+TEST(NumberSyntax, StripRemovesUnicodeWhiteSpaceOnly) {
+  EXPECT_EQ(strip_whitespace(" \t1,2\r\n"), "1,2");
+  EXPECT_EQ(strip_whitespace("\xe2\x80\x83x y\xc2\x85"), "x y");
+  EXPECT_EQ(strip_whitespace("\x1c\x1f"), "");
+  EXPECT_EQ(strip_whitespace("\xc3\xa9"), "\xc3\xa9");  // a letter stays
+  EXPECT_EQ(strip_whitespace(""), "");
+}
+
+TEST(NumberFormat, ShortestRoundTripForm) {
+  const std::pair<double, std::string> cases[] = {
+      {1.0, "1.0"},
+      {0.5, "0.5"},
+      {50.0, "50.0"},
+      {1000000.0, "1000000.0"},
+      {0.0001, "0.0001"},
+      {1e-05, "1e-05"},
+      {1.5e-07, "1.5e-07"},
+      {9999999999999998.0, "9999999999999998.0"},
+      {1e16, "1e+16"},
+      {1.2345678901234567e+300, "1.2345678901234567e+300"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {-2.5, "-2.5"},
+      {-0.0, "-0.0"},
+      {0.0, "0.0"},
+      {kInf, "inf"},
+      {-kInf, "-inf"},
+      {kNaN, "nan"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(format_shortest(value), text);
+}
+
+}  // namespace
+}  // namespace brenvix
