@@ -1,0 +1,46 @@
+// Reading the configuration file at start-up and writing it at shutdown.
+#include <cstdio>
+#include <stdexcept>
+
+#include "acquisition/config_file.h"
+#include "ui/settings_variable.h"
+#include "window/serial_plotter.h"
+
+namespace brenvix {
+namespace {
+
+void print_line(const char* prefix, const std::string& error) {
+  std::printf("%s%s\n", prefix, error.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+Json::Value SerialPlotter::load_config() {
+  ConfigLoad loaded = load_config_file(config_file);
+  if (loaded.error) print_line("Error loading config: ", *loaded.error);
+  return loaded.mapping;
+}
+
+void SerialPlotter::save_config() {
+  try {
+    ConfigValues values;
+    values.port = port_var->get().toStdString();
+    values.baudrate = baudrate_var->get().toStdString();
+    values.timestamp_enabled = timestamp_var->get();
+    values.max_text_lines = max_text_lines;
+    values.plot_sample_size = plot_sample_size;
+    values.sampling_freq = sampling_freq_var->get_or_throw();
+    values.plot_xaxis = plot_xaxis_var->get().toStdString();
+    values.fft_scale = fft_scale_var->get().toStdString();
+    values.fft_window = fft_window_var->get().toStdString();
+    values.wavelet_type = wavelet_type_var->get().toStdString();
+    values.wavelet_level = wavelet_level_var->get_or_throw();
+    values.emd_max_imf = emd_max_imf_var->get_or_throw();
+    if (auto error = save_config_file(config_file, values)) throw std::runtime_error(*error);
+  } catch (const std::exception& e) {
+    print_line("Error saving config: ", e.what());
+  }
+}
+
+}  // namespace brenvix

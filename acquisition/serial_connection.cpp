@@ -1,0 +1,85 @@
+// The one serial connection: the port list, the Connect/Disconnect button, opening and closing
+// the port, and the reader thread that queues every received line.
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <stdexcept>
+
+#include "acquisition/number_syntax.h"
+#include "ui/dialogs.h"
+#include "ui/settings_variable.h"
+#include "ui/theme.h"
+#include "ui/timers.h"
+#include "window/serial_plotter.h"
+
+namespace brenvix {
+
+std::vector<std::string> SerialPlotter::get_serial_ports() {
+  std::vector<std::string> names;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    names.push_back(info.systemLocation().toStdString());
+  }
+  return names;
+}
+
+void SerialPlotter::toggle_connection() {
+  const auto port = serial_port.get();
+  if (port && port->is_open()) {
+    disconnect_serial();
+  } else {
+    connect_serial();
+  }
+}
+
+void SerialPlotter::connect_serial() {
+  try {
+    const std::string port_name = port_var->get().toStdString();
+    const std::string baud_text = baudrate_var->get().toStdString();
+    // The baud rate is checked first, so a bad one is reported even when no port is named.
+    const auto baudrate = parse_whole_number(baud_text);
+    if (!baudrate) throw std::invalid_argument("invalid baud rate '" + baud_text + "': not a whole number");
+    if (port_name.empty()) {
+      dialogs_->showwarning("Serial", "No port selected");
+      return;
+    }
+    serial_port.set(SerialPort::open(port_name, *baudrate));
+    connect_btn->setText("Disconnect");
+    ui::set_style_role(connect_btn, "danger");
+    // A reader of the previous connection may still be ending; two readers never run at once.
+    if (thread.running()) thread.join();
+    stop_event = false;
+    thread.start([this] { reader_loop(); });
+    if (!scheduled_update) schedule_gui_update();
+  } catch (const std::exception& e) {
+    dialogs_->showerror("Serial", QString("Failed to connect: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void SerialPlotter::disconnect_serial() {
+  try {
+    stop_event = true;
+    if (scheduled_update) {
+      try {
+        timers_->after_cancel(*scheduled_update);
+      } catch (...) {
+      }
+      scheduled_update.reset();
+    }
+    if (const auto port = serial_port.get()) {
+      try {
+        port->close();
+      } catch (...) {
+      }
+      serial_port.reset();
+    }
+    connect_btn->setText("Connect");
+    ui::set_style_role(connect_btn, "success");
+  } catch (...) {
+  }
+}
+
+void SerialPlotter::reader_loop() {
+  run_reader(stop_event, serial_port,
+             ReaderTargets{text_buffer, text_buffer_lock, plot_data_buffer, plot_data_buffer_lock});
+}
+
+}  // namespace brenvix

@@ -1,0 +1,217 @@
+// Connecting to a device, watching its lines arrive in the text view, freezing, disconnecting and
+// closing the window: through a real pseudo-terminal.
+#include <QPushButton>
+#include <QTextBlock>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "tests/fake_device.h"
+#include "tests/window/app_fixture.h"
+#include "ui/scrolled_text.h"
+#include "ui/settings_variable.h"
+
+namespace brenvix::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SerialSessionTest : public AppTest {
+ protected:
+  void connect_to(const std::string& port, const std::string& baud = "115200") {
+    app->port_var->set(QString::fromStdString(port));
+    app->baudrate_var->set(QString::fromStdString(baud));
+    app->toggle_connection();
+  }
+  std::vector<std::string> history() {
+    std::lock_guard lock(app->history_lock);
+    return app->full_text_history.snapshot();
+  }
+  FakeDevice device;
+};
+
+TEST_F(SerialSessionTest, ReceivedLinesAppearStampedAndPiecesStaySeparate) {
+  start();
+  connect_to(device.path());
+  ASSERT_TRUE(boxes.empty()) << boxes.front().text;
+  EXPECT_EQ(app->connect_btn->text().toStdString(), "Disconnect");
+
+  device.write("hello\r\n");
+  device.write("12,3");
+  FakeDevice::pause(200ms);
+  device.write("4\n");
+  ASSERT_TRUE(run_until([&] { return history().size() == 3; })) << view_text();
+
+  const std::regex stamp(R"(^\[\d\d:\d\d:\d\d\.\d\d\d\] )");
+  const auto entries = history();
+  const char* lines[] = {"hello\r\n", "12,3", "4\n"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(std::regex_search(entries[i], stamp)) << entries[i];
+    EXPECT_EQ(entries[i].substr(15), lines[i]);
+  }
+  // The piece without a line feed runs on into the next one on the same visual line.
+  EXPECT_EQ(app->text->document()->blockCount(), 3);
+  const std::string second = app->text->document()->findBlockByNumber(1).text().toStdString();
+  EXPECT_TRUE(std::regex_match(second, std::regex(R"(\[.{12}\] 12,3\[.{12}\] 4)"))) << second;
+}
+
+TEST_F(SerialSessionTest, TimestampSwitchIsReadWhenTheLineIsShown) {
+  start();
+  app->timestamp_var->set(false);
+  connect_to(device.path());
+  device.write("plain\n");
+  ASSERT_TRUE(run_until([&] { return history().size() == 1; }));
+  app->timestamp_var->set(true);
+  device.write("stamped\n");
+  ASSERT_TRUE(run_until([&] { return history().size() == 2; }));
+  EXPECT_EQ(history()[0], "plain\n");
+  EXPECT_EQ(history()[1].substr(15), "stamped\n");
+  EXPECT_EQ(history()[1][0], '[');
+}
+
+TEST_F(SerialSessionTest, FreezeHoldsLinesUntilUnfrozen) {
+  start();
+  app->timestamp_var->set(false);
+  connect_to(device.path());
+  app->toggle_freeze();
+  device.write("a\nb\n");
+  // Several pump ticks pass while frozen: the lines wait in the queues.
+  ASSERT_TRUE(run_until([&] {
+    std::lock_guard lock(app->text_buffer_lock);
+    return app->text_buffer.size() == 2;
+  }));
+  run_until([] { return false; }, 300ms);
+  EXPECT_TRUE(history().empty());
+  EXPECT_EQ(view_text(), "");
+  app->toggle_freeze();
+  ASSERT_TRUE(run_until([&] { return history().size() == 2; }));
+  EXPECT_EQ(view_text(), "a\nb\n");
+}
+
+TEST_F(SerialSessionTest, ViewKeepsMaxLinesCountedAsLineFeedsPlusOne) {
+  write_config(R"({"max_text_lines": 500, "timestamp_enabled": false})");
+  start();
+  connect_to(device.path());
+  std::string burst;
+  for (int i = 1; i <= 600; ++i) burst += "line " + std::to_string(i) + "\n";
+  device.write(burst);
+  ASSERT_TRUE(run_until([&] {
+    const auto h = history();
+    return !h.empty() && h.back() == "line 600\n";
+  }));
+  const auto entries = history();
+  ASSERT_EQ(entries.size(), 500u);
+  EXPECT_EQ(entries.front(), "line 101\n");
+  const QTextDocument* doc = app->text->document();
+  EXPECT_EQ(doc->blockCount(), 500);
+  EXPECT_EQ(doc->firstBlock().text().toStdString(), "line 102");
+  EXPECT_EQ(doc->lastBlock().text().toStdString(), "");
+  EXPECT_TRUE(app->text->isReadOnly());
+}
+
+TEST_F(SerialSessionTest, ConnectFailuresAreReportedAndChangeNothing) {
+  struct Case {
+    std::string port;
+    std::string baud;
+    std::string kind;
+    std::string text_start;
+  };
+  const Case cases[] = {
+      {"", "115200", "warning", "No port selected"},
+      {"", "fast", "error", "Failed to connect: "},
+      {"/dev/brenvix-no-such-port", "9600", "error", "Failed to connect: "},
+      {device.path(), "9600.0", "error", "Failed to connect: "},
+      {device.path(), "-9600", "error", "Failed to connect: "},
+  };
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.port + " @ " + c.baud);
+    boxes.clear();
+    connect_to(c.port, c.baud);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].kind, c.kind);
+    EXPECT_EQ(boxes[0].title, "Serial");
+    EXPECT_EQ(boxes[0].text.rfind(c.text_start, 0), 0u) << boxes[0].text;
+    EXPECT_GT(boxes[0].text.size(), c.text_start.size()) << "the facility's own message follows";
+    EXPECT_EQ(app->connect_btn->text().toStdString(), "Connect");
+    EXPECT_EQ(app->serial_port.get(), nullptr);
+  }
+  // A good port still connects afterwards, with blanks around the baud rate.
+  boxes.clear();
+  connect_to(device.path(), " 9600 ");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(app->connect_btn->text().toStdString(), "Disconnect");
+}
+
+TEST_F(SerialSessionTest, DisconnectStopsReaderAndPump) {
+  start();
+  app->timestamp_var->set(false);
+  connect_to(device.path());
+  device.write("one\n");
+  ASSERT_TRUE(run_until([&] { return history().size() == 1; }));
+  app->toggle_connection();
+  EXPECT_EQ(app->connect_btn->text().toStdString(), "Connect");
+  EXPECT_FALSE(app->scheduled_update.has_value());
+  EXPECT_TRUE(app->stop_event);
+  ASSERT_TRUE(run_until([&] { return !app->thread.running(); }));
+  // Lines written now reach nobody; reconnecting resumes reading.
+  app->toggle_connection();
+  EXPECT_FALSE(app->stop_event);
+  EXPECT_TRUE(app->scheduled_update.has_value());
+  device.write("two\n");
+  ASSERT_TRUE(run_until([&] { return history().size() == 2; }));
+  EXPECT_EQ(history()[1], "two\n");
+}
+
+TEST_F(SerialSessionTest, UnpluggedDeviceEndsReaderSilently) {
+  start();
+  connect_to(device.path());
+  device.unplug();
+  ASSERT_TRUE(run_until([&] { return !app->thread.running(); }));
+  EXPECT_EQ(app->connect_btn->text().toStdString(), "Disconnect");
+  app->toggle_connection();  // closes the port without a message
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(app->connect_btn->text().toStdString(), "Connect");
+}
+
+TEST_F(SerialSessionTest, ClosingWritesSettingsStopsEverythingAndExitsWithZero) {
+  start();
+  connect_to(device.path(), "57600");
+  device.write("x\n");
+  app->fft_window_var->set("Blackman");
+  testing::internal::CaptureStdout();
+  app->on_close();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(exit_statuses, std::vector<int>{0});
+  EXPECT_FALSE(app->thread.running());
+  EXPECT_TRUE(app->stop_event);
+  EXPECT_FALSE(app->scheduled_update.has_value());
+  EXPECT_EQ(app->serial_port.get(), nullptr);
+
+  std::ifstream in(folder / "brenvix_config.json");
+  std::stringstream written;
+  written << in.rdbuf();
+  EXPECT_EQ(written.str(), "{\"port\": \"" + device.path() +
+                               "\", \"baudrate\": \"57600\", \"timestamp_enabled\": true, \"max_text_lines\": 1000, "
+                               "\"plot_sample_size\": 200, \"sampling_freq\": 1.0, \"plot_xaxis\": \"Time\", "
+                               "\"fft_scale\": \"linear-log\", \"fft_window\": \"Blackman\", \"wavelet_type\": "
+                               "\"db4\", \"wavelet_level\": 4, \"emd_max_imf\": 5}");
+}
+
+TEST_F(SerialSessionTest, UnreadableSettingAtCloseKeepsThePreviousFile) {
+  write_config(R"({"fft_window": "Hamming"})");
+  start();
+  app->sampling_freq_var->set_text("abc");
+  testing::internal::CaptureStdout();
+  app->on_close();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("Error saving config: ", 0), 0u) << out;
+  EXPECT_EQ(exit_statuses, std::vector<int>{0});
+  std::ifstream in(folder / "brenvix_config.json");
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), R"({"fft_window": "Hamming"})");
+}
+
+}  // namespace
+}  // namespace brenvix::test

@@ -1,0 +1,132 @@
+// The main window as the user finds it: what it shows at start, and what the configuration file
+// changes about it.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <regex>
+
+#include "tests/window/app_fixture.h"
+#include "ui/any_text_spinbox.h"
+#include "ui/round_toggle.h"
+#include "ui/settings_variable.h"
+
+namespace brenvix::test {
+namespace {
+
+class WindowTest : public AppTest {};
+
+TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
+  testing::internal::CaptureStdout();
+  SerialPlotter& a = start();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  EXPECT_EQ(root->windowTitle().toStdString(), "Tarnwick Serial Monitor and Plotter");
+  ASSERT_EQ(a.notebook->count(), 5);
+  const char* tabs[] = {"Serial Output", "Plot", "FFT", "Wavelet", "EMD"};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(a.notebook->tabText(i).toStdString(), tabs[i]);
+  EXPECT_EQ(a.notebook->currentIndex(), 0);
+
+  EXPECT_EQ(a.connect_btn->text().toStdString(), "Connect");
+  EXPECT_EQ(a.save_btn->text().toStdString(), "Save Data");
+  EXPECT_EQ(a.clear_btn->text().toStdString(), "Clear Data");
+  EXPECT_EQ(a.freeze_btn->text().toStdString(), "Freeze");
+  EXPECT_EQ(a.max_lines_label->text().toStdString(), "Max Lines:");
+  EXPECT_EQ(a.sample_size_label->text().toStdString(), "Plot Samples:");
+  EXPECT_EQ(a.timestamp_cb->text().toStdString(), "Timestamp");
+  EXPECT_EQ(a.trigger_cb->text().toStdString(), "Trigger");
+
+  EXPECT_EQ(a.sampling_freq_var->get(), 1.0);
+  EXPECT_EQ(a.sampling_freq_spin->text().toStdString(), "1.0");
+  EXPECT_EQ(a.max_lines_combo->currentText().toStdString(), "1000");
+  EXPECT_EQ(a.sample_size_combo->currentText().toStdString(), "200");
+  EXPECT_EQ(a.baudrate_menu->currentText().toStdString(), "115200");
+  EXPECT_TRUE(a.timestamp_var->get());
+  EXPECT_EQ(a.plot_xaxis_combo->currentText().toStdString(), "Time");
+  EXPECT_EQ(a.fft_window_combo->currentText().toStdString(), "Hann");
+  EXPECT_EQ(a.fft_scale_combo->currentText().toStdString(), "linear-log");
+  EXPECT_EQ(a.wavelet_type_combo->currentText().toStdString(), "db4");
+  EXPECT_EQ(a.wavelet_level_spin->text().toStdString(), "4");
+  EXPECT_EQ(a.emd_max_imf_spin->text().toStdString(), "5");
+  EXPECT_EQ(a.column_menu->currentText().toStdString(), "Select column");
+  EXPECT_EQ(a.trigger_edge_combo->currentText().toStdString(), "rising");
+  EXPECT_EQ(a.trigger_thresh_var->get(), 0.0);
+
+  EXPECT_EQ(a.common_baudrates.size(), 11u);
+  EXPECT_EQ(a.baudrate_menu->count(), 11);
+  EXPECT_EQ(a.max_lines_combo->count(), 5);
+  EXPECT_EQ(a.sample_size_combo->count(), 7);
+  EXPECT_EQ(a.x_cache.size(), 200u);
+  EXPECT_EQ(a.x_cache.back(), 199.0);
+  EXPECT_TRUE(a.scheduled_update.has_value()) << "the pump runs from the end of construction";
+  if (a.ports.empty()) {
+    EXPECT_EQ(a.port_menu->currentText().toStdString(), "");
+  } else {
+    EXPECT_EQ(a.port_menu->currentText().toStdString(), a.ports.front());
+  }
+}
+
+TEST_F(WindowTest, StoredSettingsAreShown) {
+  write_config(R"({"max_text_lines": 750, "plot_sample_size": 300, "sampling_freq": "50", "fft_window": "Hamming",
+                   "plot_xaxis": "time", "baudrate": "9600", "timestamp_enabled": false, "wavelet_level": 7,
+                   "emd_max_imf": 3, "wavelet_type": "sym8", "fft_scale": "log-log", "unknown": 1})");
+  SerialPlotter& a = start();
+  EXPECT_EQ(a.max_text_lines, 750);
+  EXPECT_EQ(a.max_plot_buffer_size, 750);
+  EXPECT_EQ(a.full_text_history.bound(), 750u);
+  EXPECT_EQ(a.max_lines_combo->currentText().toStdString(), "750");
+  EXPECT_EQ(a.max_lines_combo->count(), 5) << "the choice list does not change";
+  EXPECT_EQ(a.sample_size_combo->currentText().toStdString(), "300");
+  EXPECT_EQ(a.x_cache.size(), 300u);
+  EXPECT_EQ(a.sampling_freq_var->get(), 50.0);
+  EXPECT_EQ(a.plot_sampling_freq_spin->text().toStdString(), "50.0");
+  EXPECT_EQ(a.fft_window_combo->currentText().toStdString(), "Hamming");
+  EXPECT_EQ(a.plot_xaxis_combo->currentText().toStdString(), "time") << "shown unchanged";
+  EXPECT_EQ(a.baudrate_menu->currentText().toStdString(), "9600");
+  EXPECT_FALSE(a.timestamp_var->get());
+  EXPECT_EQ(a.wavelet_level_spin->text().toStdString(), "7");
+  EXPECT_EQ(a.emd_max_imf_spin->text().toStdString(), "3");
+  EXPECT_EQ(a.wavelet_type_combo->currentText().toStdString(), "sym8");
+  EXPECT_EQ(a.fft_scale_combo->currentText().toStdString(), "log-log");
+}
+
+TEST_F(WindowTest, UnusableConfigurationFilesGiveDefaults) {
+  struct Case {
+    const char* content;
+    bool reports_error;
+  };
+  const Case cases[] = {
+      {"[1, 2, 3]", false},
+      {"5", false},
+      {"{not json", true},
+      {"", true},
+      {R"({"max_text_lines": -3, "plot_sample_size": 0, "sampling_freq": null, "timestamp_enabled": "yes"})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    write_config(c.content);
+    testing::internal::CaptureStdout();
+    SerialPlotter& a = start();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Error loading config: ", 0) == 0, c.reports_error) << out;
+    EXPECT_EQ(a.max_text_lines, 1000);
+    EXPECT_EQ(a.plot_sample_size, 200);
+    EXPECT_EQ(a.sampling_freq_var->get(), 1.0);
+    EXPECT_TRUE(a.timestamp_var->get());
+    delete root;
+    root = nullptr;
+  }
+}
+
+TEST_F(WindowTest, FreezeButtonSwitchesTextAndBack) {
+  SerialPlotter& a = start();
+  a.freeze_btn->click();
+  EXPECT_TRUE(a.freeze_updates);
+  EXPECT_EQ(a.freeze_btn->text().toStdString(), "Unfreeze");
+  a.freeze_btn->click();
+  EXPECT_FALSE(a.freeze_updates);
+  EXPECT_EQ(a.freeze_btn->text().toStdString(), "Freeze");
+}
+
+}  // namespace
+}  // namespace brenvix::test

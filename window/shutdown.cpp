@@ -1,0 +1,49 @@
+// Closing the window: settings written, pump and reader stopped, port closed, window taken down,
+// process ended with status 0. No question is asked.
+#include <QApplication>
+#include <chrono>
+
+#include "ui/timers.h"
+#include "window/serial_plotter.h"
+
+namespace brenvix {
+
+void SerialPlotter::on_close() {
+  save_config();
+  stop_event = true;
+  if (scheduled_update) {
+    try {
+      timers_->after_cancel(*scheduled_update);
+      scheduled_update.reset();
+    } catch (...) {
+    }
+  }
+  disconnect_serial();
+  // The reader sees the flag or its closed port within one read time-out; one that is stuck
+  // longer must not hold the process.
+  if (thread.running()) thread.wait_for(std::chrono::seconds(2));
+  try {
+    if (!root.isNull()) {
+      QApplication::quit();
+      root->hide();
+      root->deleteLater();
+    }
+  } catch (...) {
+  }
+  exit_process(0);
+}
+
+SerialPlotter::~SerialPlotter() {
+  // Whatever ends the object, no reader may outlive the queues it appends to.
+  stop_event = true;
+  if (const auto port = serial_port.get()) {
+    try {
+      port->close();
+    } catch (...) {
+    }
+  }
+  serial_port.reset();
+  if (thread.running()) thread.join();
+}
+
+}  // namespace brenvix

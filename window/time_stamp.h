@@ -1,0 +1,27 @@
+#pragma once
+// The time-stamp prefix of shown lines: "[HH:MM:SS.mmm] " in local time, milliseconds truncated.
+#include <chrono>
+#include <ctime>
+#include <string>
+
+namespace brenvix {
+
+// Formats prefixes quickly for whole batches of lines: the local-time conversion is done once per
+// second and reused, so stamping 10,000 lines costs little more than copying them. Not
+// thread-safe; the GUI thread owns one.
+class TimeStampFormatter {
+ public:
+  // Appends the prefix for `when` to `out`.
+  void append_prefix(std::chrono::system_clock::time_point when, std::string& out);
+  std::string prefix(std::chrono::system_clock::time_point when) {
+    std::string out;
+    append_prefix(when, out);
+    return out;
+  }
+
+ private:
+  std::time_t cached_second_ = -1;
+  char cached_hms_[9] = {};  // "HH:MM:SS" and its terminator
+};
+
+}  // namespace brenvix

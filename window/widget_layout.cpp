@@ -1,0 +1,56 @@
+#include "window/widget_layout.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/theme.h"
+
+namespace brenvix {
+
+void pack_left(QBoxLayout* row, QWidget* widget, int left, int right) {
+  if (left > 0) row->addSpacing(left);
+  row->addWidget(widget);
+  if (right > 0) row->addSpacing(right);
+}
+
+QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
+                         bool editable) {
+  auto* combo = new QComboBox(parent);
+  combo->setEditable(editable);
+  if (editable) combo->setInsertPolicy(QComboBox::NoInsert);  // typed text is not added to the list
+  for (const auto& choice : choices) combo->addItem(QString::fromStdString(choice));
+  combo->setMinimumContentsLength(width_chars);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  return combo;
+}
+
+QPushButton* make_button(QWidget* parent, const QString& text, const char* role) {
+  auto* button = new QPushButton(text, parent);
+  ui::set_style_role(button, role);
+  return button;
+}
+
+void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame, QScrollArea*& scroll_canvas,
+                      QWidget*& inner_frame) {
+  outer_frame = new QFrame(page);
+  auto* outer = new QVBoxLayout(outer_frame);
+  outer->setContentsMargins(5, 0, 5, 5);
+  page_layout->addWidget(outer_frame, 1);
+  scroll_canvas = new QScrollArea(outer_frame);
+  scroll_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // The inner frame follows the visible width; its height is what its content asks for.
+  scroll_canvas->setWidgetResizable(true);
+  inner_frame = new QWidget;
+  new QVBoxLayout(inner_frame);
+  inner_frame->layout()->setContentsMargins(0, 0, 0, 0);
+  scroll_canvas->setWidget(inner_frame);
+  outer->addWidget(scroll_canvas);
+}
+
+}  // namespace brenvix

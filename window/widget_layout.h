@@ -1,0 +1,34 @@
+#pragma once
+// Small helpers that build the window's rows the same way everywhere: controls placed side by
+// side from the left with a given space before and after each.
+#include <QString>
+#include <string>
+#include <vector>
+
+class QBoxLayout;
+class QComboBox;
+class QFrame;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace brenvix {
+
+// Adds `widget` to `row` with `left` and `right` pixels of space beside it.
+void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
+
+// A combobox offering `choices`, `width_chars` characters wide; read-only ones only offer their
+// list, editable ones take any typed text.
+QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
+                         bool editable);
+
+// A push button with a colour role of the theme.
+QPushButton* make_button(QWidget* parent, const QString& text, const char* role);
+
+// The tall-figure area of the Wavelet and EMD tabs: an outer frame filling the rest of the page,
+// a vertically scrolling area, and the inner frame it shows, always as wide as the visible area.
+void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame, QScrollArea*& scroll_canvas,
+                      QWidget*& inner_frame);
+
+}  // namespace brenvix
