@@ -1,0 +1,121 @@
+#pragma once
+// The settings file that carries twelve user settings from one run to the next: its written form,
+// reading it into a JSON mapping, and turning that mapping into settings that are safe to use.
+// A hand-edited file must never stop the program, so every stored value of an unexpected type or
+// out of range falls back to its default. All functions are pure or touch only the given file;
+// they are called on the GUI thread (start-up and shutdown), none keeps state.
+#include <json/value.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace brenvix {
+
+// The key names, in the order in which the file lists them.
+namespace config_key {
+inline constexpr char port[] = "port";
+inline constexpr char baudrate[] = "baudrate";
+inline constexpr char timestamp_enabled[] = "timestamp_enabled";
+inline constexpr char max_text_lines[] = "max_text_lines";
+inline constexpr char plot_sample_size[] = "plot_sample_size";
+inline constexpr char sampling_freq[] = "sampling_freq";
+inline constexpr char plot_xaxis[] = "plot_xaxis";
+inline constexpr char fft_scale[] = "fft_scale";
+inline constexpr char fft_window[] = "fft_window";
+inline constexpr char wavelet_type[] = "wavelet_type";
+inline constexpr char wavelet_level[] = "wavelet_level";
+inline constexpr char emd_max_imf[] = "emd_max_imf";
+}  // namespace config_key
+
+// The value a setting takes when its key is absent or unusable.
+namespace config_default {
+inline constexpr char baudrate[] = "115200";
+inline constexpr bool timestamp_enabled = true;
+inline constexpr long long max_text_lines = 1000;
+inline constexpr long long plot_sample_size = 200;
+inline constexpr double sampling_freq = 1.0;  // Hz
+inline constexpr char plot_xaxis[] = "Time";
+inline constexpr char fft_scale[] = "linear-log";
+inline constexpr char fft_window[] = "Hann";
+inline constexpr char wavelet_type[] = "db4";
+inline constexpr long long wavelet_level = 4;
+inline constexpr long long emd_max_imf = 5;
+}  // namespace config_default
+
+// What the file holds after a save, in file order with the types as written. Texts are UTF-8.
+struct ConfigValues {
+  std::string port;  // the port box's text, empty when nothing is listed or typed
+  std::string baudrate = config_default::baudrate;
+  bool timestamp_enabled = config_default::timestamp_enabled;
+  long long max_text_lines = config_default::max_text_lines;
+  long long plot_sample_size = config_default::plot_sample_size;
+  double sampling_freq = config_default::sampling_freq;  // Hz
+  std::string plot_xaxis = config_default::plot_xaxis;
+  std::string fft_scale = config_default::fft_scale;
+  std::string fft_window = config_default::fft_window;
+  std::string wavelet_type = config_default::wavelet_type;
+  long long wavelet_level = config_default::wavelet_level;
+  long long emd_max_imf = config_default::emd_max_imf;
+
+  bool operator==(const ConfigValues&) const = default;
+};
+
+// The file's text: one line without a final line feed, pure ASCII, the twelve members in file
+// order as `"key": value` separated by ", ". Texts escape `"`, `\`, \n \r \t \b \f and write every
+// other character outside space..tilde as \uXXXX (lowercase hex, surrogate pairs above U+FFFF);
+// bytes that are not valid UTF-8 are written as \ufffd. The double is in its shortest round-trip
+// form ("1.0", "1e-05"), non-finite ones as the bare words NaN, Infinity and -Infinity.
+std::string write_config_text(const ConfigValues& values);
+
+// Creates or truncates `path` and writes `write_config_text(values)` into it. nullopt on success,
+// otherwise one line such as "[Errno 2] No such file or directory: 'dir/brenvix_config.json'"
+// (a failed open, write or close). The file may be left empty or cut short on failure.
+std::optional<std::string> save_config_file(const std::filesystem::path& path, const ConfigValues& values);
+
+// The outcome of reading the file. `mapping` is always a JSON object, empty unless the file held
+// an object; `error` is set, as one line, only when the file exists but cannot be used.
+struct ConfigLoad {
+  Json::Value mapping{Json::objectValue};
+  std::optional<std::string> error;
+};
+
+// Reads `path` as one JSON document (NaN, Infinity and -Infinity accepted; nothing but white space
+// after it; no comments; a repeated key keeps its last value).
+// - nothing named `path`: empty mapping, no error;
+// - a directory, an unreadable file, text that is not UTF-8 or not one JSON document (an empty
+//   file included): empty mapping and the error text;
+// - a JSON document whose top level is not an object: empty mapping, no error.
+ConfigLoad load_config_file(const std::filesystem::path& path);
+
+// The settings to start with, from a mapping read from the file. Each key is looked up once; an
+// absent key or one whose value breaks its rule below gives the default.
+struct StoredSettings {
+  // Only a non-empty JSON text; whether it is used depends on the ports listed at start-up.
+  std::optional<std::string> port;
+  // baudrate, plot_xaxis, fft_scale, fft_window, wavelet_type: any JSON text, used unchanged.
+  std::string baudrate = config_default::baudrate;
+  // A JSON boolean.
+  bool timestamp_enabled = config_default::timestamp_enabled;
+  // A JSON integer (no fraction or exponent) from 0 to 10,000,000: it bounds the history.
+  long long max_text_lines = config_default::max_text_lines;
+  // A JSON integer from 1 to 1,000,000: larger windows would make every redraw allocate gigabytes.
+  long long plot_sample_size = config_default::plot_sample_size;
+  // A JSON number; true 1.0, false 0.0; a text read as a received number field (" 1_000 ", "inf",
+  // "nan"); anything else 1.0. Zero, negative, infinite and NaN values are kept as they are.
+  double sampling_freq = config_default::sampling_freq;  // Hz
+  std::string plot_xaxis = config_default::plot_xaxis;
+  std::string fft_scale = config_default::fft_scale;
+  std::string fft_window = config_default::fft_window;
+  std::string wavelet_type = config_default::wavelet_type;
+  // wavelet_level, emd_max_imf: a JSON integer that fits a 32-bit int, of any sign.
+  long long wavelet_level = config_default::wavelet_level;
+  long long emd_max_imf = config_default::emd_max_imf;
+
+  bool operator==(const StoredSettings&) const = default;  // NaN Fs never compares equal
+};
+
+// Applies the rules above; a mapping that is not an object gives all defaults.
+StoredSettings settings_from_config(const Json::Value& mapping);
+
+}  // namespace brenvix

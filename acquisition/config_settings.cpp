@@ -1,0 +1,86 @@
+// Turning the mapping read from the settings file into settings that are safe to start with.
+#include <climits>
+#include <cstring>
+
+#include "acquisition/config_file.h"
+#include "acquisition/number_syntax.h"
+
+namespace brenvix {
+namespace {
+
+const Json::Value* find_key(const Json::Value& mapping, const char* key) {
+  return mapping.find(key, key + std::strlen(key));
+}
+
+// A JSON integer is a number written without fraction or exponent; the reader keeps those as
+// integer values (4.0 stays a real value even though it is whole).
+std::optional<long long> integer_in(const Json::Value* value, long long low, long long high) {
+  if (value == nullptr) return std::nullopt;
+  if (value->type() == Json::intValue) {
+    const long long v = value->asLargestInt();
+    if (v >= low && v <= high) return v;
+  } else if (value->type() == Json::uintValue) {
+    const unsigned long long v = value->asLargestUInt();
+    if (high >= 0 && v <= static_cast<unsigned long long>(high) && static_cast<long long>(v) >= low) {
+      return static_cast<long long>(v);
+    }
+  }
+  return std::nullopt;
+}
+
+long long integer_or(const Json::Value* value, long long low, long long high, long long fallback) {
+  return integer_in(value, low, high).value_or(fallback);
+}
+
+std::string text_or(const Json::Value* value, const char* fallback) {
+  return value != nullptr && value->isString() ? value->asString() : std::string(fallback);
+}
+
+double sampling_freq_from(const Json::Value* value) {
+  if (value == nullptr) return config_default::sampling_freq;
+  switch (value->type()) {
+    case Json::intValue:
+    case Json::uintValue:
+    case Json::realValue:
+      return value->asDouble();
+    case Json::booleanValue:
+      return value->asBool() ? 1.0 : 0.0;
+    case Json::stringValue:
+      return parse_number_field(value->asString()).value_or(config_default::sampling_freq);
+    default:
+      return config_default::sampling_freq;
+  }
+}
+
+}  // namespace
+
+StoredSettings settings_from_config(const Json::Value& mapping) {
+  StoredSettings s;
+  if (!mapping.isObject()) return s;
+
+  if (const Json::Value* port = find_key(mapping, config_key::port);
+      port != nullptr && port->isString() && !port->asString().empty()) {
+    s.port = port->asString();
+  }
+  s.baudrate = text_or(find_key(mapping, config_key::baudrate), config_default::baudrate);
+  if (const Json::Value* stamp = find_key(mapping, config_key::timestamp_enabled);
+      stamp != nullptr && stamp->isBool()) {
+    s.timestamp_enabled = stamp->asBool();
+  }
+  s.max_text_lines = integer_or(find_key(mapping, config_key::max_text_lines), 0, 10'000'000,
+                                config_default::max_text_lines);
+  s.plot_sample_size = integer_or(find_key(mapping, config_key::plot_sample_size), 1, 1'000'000,
+                                  config_default::plot_sample_size);
+  s.sampling_freq = sampling_freq_from(find_key(mapping, config_key::sampling_freq));
+  s.plot_xaxis = text_or(find_key(mapping, config_key::plot_xaxis), config_default::plot_xaxis);
+  s.fft_scale = text_or(find_key(mapping, config_key::fft_scale), config_default::fft_scale);
+  s.fft_window = text_or(find_key(mapping, config_key::fft_window), config_default::fft_window);
+  s.wavelet_type = text_or(find_key(mapping, config_key::wavelet_type), config_default::wavelet_type);
+  s.wavelet_level = integer_or(find_key(mapping, config_key::wavelet_level), INT_MIN, INT_MAX,
+                               config_default::wavelet_level);
+  s.emd_max_imf =
+      integer_or(find_key(mapping, config_key::emd_max_imf), INT_MIN, INT_MAX, config_default::emd_max_imf);
+  return s;
+}
+
+}  // namespace brenvix
