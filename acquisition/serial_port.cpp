@@ -1,0 +1,219 @@
+#include "acquisition/serial_port.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "acquisition/serial_custom_baud.h"
+
+namespace brenvix {
+namespace {
+
+// "[Errno 2] No such file or directory", the form users of serial tools know.
+std::string errno_text(int error) {
+  return "[Errno " + std::to_string(error) + "] " + std::strerror(error);
+}
+
+// Owns a descriptor until it is handed to the port.
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+struct StandardRate {
+  long long rate;
+  speed_t constant;
+};
+
+constexpr std::array kStandardRates{
+    StandardRate{50, B50},           StandardRate{75, B75},           StandardRate{110, B110},
+    StandardRate{134, B134},         StandardRate{150, B150},         StandardRate{200, B200},
+    StandardRate{300, B300},         StandardRate{600, B600},         StandardRate{1200, B1200},
+    StandardRate{1800, B1800},       StandardRate{2400, B2400},       StandardRate{4800, B4800},
+    StandardRate{9600, B9600},       StandardRate{19200, B19200},     StandardRate{38400, B38400},
+    StandardRate{57600, B57600},     StandardRate{115200, B115200},   StandardRate{230400, B230400},
+    StandardRate{460800, B460800},   StandardRate{500000, B500000},   StandardRate{576000, B576000},
+    StandardRate{921600, B921600},   StandardRate{1000000, B1000000}, StandardRate{1152000, B1152000},
+    StandardRate{1500000, B1500000}, StandardRate{2000000, B2000000}, StandardRate{2500000, B2500000},
+    StandardRate{3000000, B3000000}, StandardRate{3500000, B3500000}, StandardRate{4000000, B4000000},
+};
+
+std::optional<speed_t> standard_rate_constant(long long rate) {
+  for (const StandardRate& entry : kStandardRates) {
+    if (entry.rate == rate) return entry.constant;
+  }
+  return std::nullopt;
+}
+
+[[noreturn]] void fail_configure(const std::string& device, int error) {
+  throw SerialError("could not configure port " + device + ": " + errno_text(error));
+}
+
+// Raw 8N1 without flow control; the receiver is always on and modem status lines are ignored.
+void configure(int fd, const std::string& device, long long baudrate) {
+  termios settings{};
+  if (::tcgetattr(fd, &settings) != 0) fail_configure(device, errno);
+  ::cfmakeraw(&settings);
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
+  settings.c_cflag |= CS8 | CLOCAL | CREAD;
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | ISTRIP);
+  // One byte satisfies a read; with O_NONBLOCK a read then returns 0 only after a hang-up.
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  const std::optional<speed_t> constant = standard_rate_constant(baudrate);
+  if (constant) {
+    ::cfsetispeed(&settings, *constant);
+    ::cfsetospeed(&settings, *constant);
+  }
+  if (::tcsetattr(fd, TCSANOW, &settings) != 0) {
+    const int error = errno;
+    if (error == EINVAL) throw SerialError("Invalid baud rate: " + std::to_string(baudrate));
+    fail_configure(device, error);
+  }
+  if (!constant) {
+    const int error = detail::set_custom_baud_rate(fd, static_cast<unsigned int>(baudrate));
+    if (error != 0) {
+      throw SerialError("Invalid baud rate: " + std::to_string(baudrate) + " (" + errno_text(error) + ")");
+    }
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long long baudrate) {
+  // Checked before the device is touched, as the rate is part of the request.
+  if (baudrate <= 0) throw SerialError("Not a valid baudrate: " + std::to_string(baudrate));
+  if (baudrate > UINT_MAX) throw SerialError("Invalid baud rate: " + std::to_string(baudrate));
+
+  UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    throw SerialError("could not open port " + device + ": " + errno_text(errno) + ": '" + device + "'");
+  }
+  // Two programs reading one port would each get part of the stream.
+  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    throw SerialError("could not exclusively lock port " + device + ": " + errno_text(errno));
+  }
+  configure(fd.get(), device, baudrate);
+
+  // Many boards power their interface or leave reset only with DTR/RTS asserted. Pseudo-terminals
+  // and some adapters have no modem lines; they refuse the request and are still usable.
+  const int modem_lines = TIOCM_DTR | TIOCM_RTS;
+  (void)::ioctl(fd.get(), TIOCMBIS, &modem_lines);
+
+  // Whatever waited in the buffers belongs to before the connection.
+  if (::tcflush(fd.get(), TCIOFLUSH) != 0) fail_configure(device, errno);
+
+  UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+  if (wake.get() < 0) throw SerialError("could not open port " + device + ": " + errno_text(errno));
+
+  return std::shared_ptr<SerialPort>(new SerialPort(device, fd.release(), wake.release()));
+}
+
+SerialPort::SerialPort(std::string device, int fd, int wake_fd)
+    : device_(std::move(device)), fd_(fd), wake_fd_(wake_fd) {}
+
+SerialPort::~SerialPort() {
+  close();
+}
+
+bool SerialPort::is_open() const {
+  std::lock_guard lock(mutex_);
+  return !closing_;
+}
+
+void SerialPort::close() noexcept {
+  std::unique_lock lock(mutex_);
+  if (closing_) {
+    state_changed_.wait(lock, [this] { return released_; });
+    return;
+  }
+  closing_ = true;
+  const std::uint64_t one = 1;
+  if (::write(wake_fd_, &one, sizeof one) < 0) {
+    // Cannot fail short of a counter overflow; a waiting read would still end at its time-out.
+  }
+  // The woken read leaves within microseconds; only then may its descriptor go.
+  state_changed_.wait(lock, [this] { return reads_in_flight_ == 0; });
+  ::close(fd_);
+  ::close(wake_fd_);
+  fd_ = -1;
+  wake_fd_ = -1;
+  released_ = true;
+  state_changed_.notify_all();
+}
+
+void SerialPort::leave_read() {
+  std::lock_guard lock(mutex_);
+  if (--reads_in_flight_ == 0 && closing_) state_changed_.notify_all();
+}
+
+std::size_t SerialPort::read_some(char* buffer, std::size_t capacity, std::chrono::milliseconds timeout) {
+  int fd;
+  int wake_fd;
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_) throw SerialError("port closed");
+    ++reads_in_flight_;
+    fd = fd_;
+    wake_fd = wake_fd_;
+  }
+  struct Leave {
+    SerialPort& port;
+    ~Leave() { port.leave_read(); }
+  } leave{*this};
+
+  if (capacity == 0) return 0;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + timeout;
+  bool hung_up = false;
+  for (;;) {
+    // Reading first saves a poll per chunk while data streams in.
+    const ssize_t count = ::read(fd, buffer, capacity);
+    if (count > 0) return static_cast<std::size_t>(count);
+    if (count == 0) throw SerialError("device disconnected: " + device_ + " hung up");
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+      throw SerialError("read failed on " + device_ + ": " + errno_text(errno));
+    }
+    if (hung_up) throw SerialError("device disconnected: " + device_ + " reports an error or hang-up");
+
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (remaining.count() <= 0) return 0;
+    std::array<pollfd, 2> fds{pollfd{fd, POLLIN, 0}, pollfd{wake_fd, POLLIN, 0}};
+    const int ready =
+        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(remaining.count(), INT_MAX)));
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      throw SerialError("read failed on " + device_ + ": " + errno_text(errno));
+    }
+    if (fds[1].revents != 0) throw SerialError("port closed");
+    if (fds[0].revents & POLLNVAL) throw SerialError("read failed on " + device_ + ": descriptor not open");
+    // After a hang-up the bytes still buffered are read first; the next read reports the failure.
+    hung_up = (fds[0].revents & (POLLERR | POLLHUP)) != 0;
+  }
+}
+
+}  // namespace brenvix

@@ -1,0 +1,78 @@
+#pragma once
+// The reader wired up as the application wires it: a port slot, the stop flag, the two queues with
+// their locks and a reader thread, reading from a pseudo-terminal device.
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "acquisition/port_slot.h"
+#include "acquisition/reader_thread.h"
+#include "acquisition/serial_port.h"
+#include "acquisition/serial_reader.h"
+#include "tests/fake_device.h"
+
+namespace brenvix::test {
+
+struct ReaderRig {
+  FakeDevice device;
+  PortSlot serial_port;
+  std::atomic<bool> stop_event{false};
+  ReaderThread thread;
+  std::vector<std::string> text_buffer;
+  std::mutex text_buffer_lock;
+  std::vector<std::string> plot_data_buffer;
+  std::mutex plot_data_buffer_lock;
+
+  ~ReaderRig() {
+    disconnect();
+    thread.wait();
+  }
+
+  ReaderTargets targets() { return {text_buffer, text_buffer_lock, plot_data_buffer, plot_data_buffer_lock}; }
+
+  // Opens the device, waits for a reader still ending, then starts a fresh one (the connect order).
+  void connect(long long baudrate = 115200) {
+    serial_port.set(SerialPort::open(device.path(), baudrate));
+    thread.wait();
+    stop_event = false;
+    thread.start([this] { run_reader(stop_event, serial_port, targets()); });
+  }
+
+  // Sets the stop flag and closes the port without waiting for the reader (the disconnect order).
+  void disconnect() {
+    stop_event = true;
+    if (const auto port = serial_port.get()) port->close();
+    serial_port.reset();
+  }
+
+  std::vector<std::string> take_text() { return take(text_buffer, text_buffer_lock); }
+  std::vector<std::string> take_plot() { return take(plot_data_buffer, plot_data_buffer_lock); }
+
+  std::size_t text_count() {
+    std::lock_guard lock(text_buffer_lock);
+    return text_buffer.size();
+  }
+
+  // Waits until the text queue holds at least `count` lines, or `limit` passed.
+  bool wait_for_text(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (text_count() < count) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  static std::vector<std::string> take(std::vector<std::string>& queue, std::mutex& lock) {
+    std::vector<std::string> taken;
+    std::lock_guard guard(lock);
+    taken.swap(queue);
+    return taken;
+  }
+};
+
+}  // namespace brenvix::test

@@ -1,0 +1,154 @@
+#include "acquisition/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/fake_device.h"
+
+namespace brenvix {
+namespace {
+
+using std::chrono::milliseconds;
+using test::FakeDevice;
+
+// The message of the SerialError that `open` throws, or "" when it opened.
+std::string open_error(const std::string& device, long long baudrate) {
+  try {
+    SerialPort::open(device, baudrate);
+  } catch (const SerialError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// Reads until `wanted` bytes arrived or a read times out.
+std::string read_up_to(SerialPort& port, std::size_t wanted) {
+  std::string received;
+  std::array<char, 256> buffer;
+  while (received.size() < wanted) {
+    const std::size_t count = port.read_some(buffer.data(), buffer.size(), milliseconds(2000));
+    if (count == 0) break;
+    received.append(buffer.data(), count);
+  }
+  return received;
+}
+
+TEST(SerialPortOpen, MissingDeviceNamesTheDeviceAndTheSystemError) {
+  EXPECT_EQ(open_error("/dev/brenvix-missing", 9600),
+            "could not open port /dev/brenvix-missing: [Errno 2] No such file or directory: "
+            "'/dev/brenvix-missing'");
+}
+
+TEST(SerialPortOpen, BadBaudRatesAreRefusedWithTheRate) {
+  FakeDevice device;
+  struct Case {
+    long long baudrate;
+    const char* message;
+  };
+  const Case cases[] = {
+      {-1, "Not a valid baudrate: -1"},
+      {0, "Not a valid baudrate: 0"},
+      {-115200, "Not a valid baudrate: -115200"},
+      {10'000'000'000LL, "Invalid baud rate: 10000000000"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(open_error(device.path(), c.baudrate), c.message) << "baud rate " << c.baudrate;
+  }
+}
+
+TEST(SerialPortOpen, APortAlreadyOpenIsBusy) {
+  FakeDevice device;
+  const auto first = SerialPort::open(device.path(), 115200);
+  EXPECT_EQ(open_error(device.path(), 115200), "could not exclusively lock port " + device.path() +
+                                                   ": [Errno 11] Resource temporarily unavailable");
+  first->close();
+  EXPECT_EQ(open_error(device.path(), 115200), "") << "the port is free again after close";
+}
+
+TEST(SerialPortOpen, ADeviceThatIsNoTerminalCannotBeConfigured) {
+  EXPECT_EQ(open_error("/dev/null", 9600),
+            "could not configure port /dev/null: [Errno 25] Inappropriate ioctl for device");
+}
+
+TEST(SerialPortOpen, StandardAndOtherRatesAreSetOnTheDevice) {
+  for (const long long rate : {9600LL, 14400LL, 115200LL, 250000LL}) {
+    FakeDevice device;
+    const auto port = SerialPort::open(device.path(), rate);
+    EXPECT_TRUE(port->is_open()) << "rate " << rate;
+    EXPECT_EQ(device.baud_rate(), rate) << "rate " << rate;
+  }
+}
+
+TEST(SerialPortRead, ReturnsTheBytesSentAndZeroAfterSilence) {
+  FakeDevice device;
+  const auto port = SerialPort::open(device.path(), 9600);
+  std::array<char, 64> buffer;
+  EXPECT_EQ(port->read_some(buffer.data(), buffer.size(), milliseconds(20)), 0u);
+  device.write("1,2\r\n\xff");
+  EXPECT_EQ(read_up_to(*port, 6), "1,2\r\n\xff");
+}
+
+TEST(SerialPortRead, BytesWaitingBeforeTheOpenAreDiscarded) {
+  FakeDevice device;
+  device.write("stale\n");
+  const auto port = SerialPort::open(device.path(), 9600);
+  device.write("fresh\n");
+  EXPECT_EQ(read_up_to(*port, 6), "fresh\n");
+}
+
+TEST(SerialPortClose, IsIdempotentAndLaterReadsFail) {
+  FakeDevice device;
+  const auto port = SerialPort::open(device.path(), 9600);
+  port->close();
+  port->close();
+  EXPECT_FALSE(port->is_open());
+  std::array<char, 8> buffer;
+  EXPECT_THROW(port->read_some(buffer.data(), buffer.size(), milliseconds(10)), SerialError);
+}
+
+TEST(SerialPortClose, WakesAWaitingReadWhichFailsAsClosed) {
+  FakeDevice device;
+  const auto port = SerialPort::open(device.path(), 9600);
+  std::string outcome;
+  std::thread reader([&] {
+    std::array<char, 8> buffer;
+    try {
+      // Far longer than the test: only the close can end this read with an error.
+      port->read_some(buffer.data(), buffer.size(), milliseconds(20000));
+      outcome = "returned";
+    } catch (const SerialError& error) {
+      outcome = error.what();
+    }
+  });
+  std::this_thread::sleep_for(milliseconds(50));
+  port->close();
+  reader.join();
+  EXPECT_EQ(outcome, "port closed");
+}
+
+TEST(SerialPortUnplug, AWaitingReadFailsWhenTheDeviceVanishes) {
+  FakeDevice device;
+  const auto port = SerialPort::open(device.path(), 9600);
+  std::string outcome;
+  std::thread reader([&] {
+    std::array<char, 8> buffer;
+    try {
+      port->read_some(buffer.data(), buffer.size(), milliseconds(20000));
+      outcome = "returned";
+    } catch (const SerialError& error) {
+      outcome = error.what();
+    }
+  });
+  std::this_thread::sleep_for(milliseconds(50));
+  device.unplug();
+  reader.join();
+  EXPECT_EQ(outcome.rfind("device disconnected: " + device.path(), 0), 0u) << outcome;
+  EXPECT_TRUE(port->is_open()) << "only the owner closes the port";
+}
+
+}  // namespace
+}  // namespace brenvix
