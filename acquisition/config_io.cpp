@@ -9,6 +9,17 @@
 namespace brenvix {
 namespace {
 
+// A settings field that must hold a number when the file is written; the error names the text.
+template <class Variable>
+auto read_or_throw(const Variable* variable, const char* expected) {
+  const auto value = variable->get();
+  if (!value) {
+    throw std::invalid_argument(std::string("expected ") + expected + " but got \"" +
+                                variable->text().toStdString() + "\"");
+  }
+  return *value;
+}
+
 void print_line(const char* prefix, const std::string& error) {
   std::printf("%s%s\n", prefix, error.c_str());
   std::fflush(stdout);
@@ -30,13 +41,13 @@ void SerialPlotter::save_config() {
     values.timestamp_enabled = timestamp_var->get();
     values.max_text_lines = max_text_lines;
     values.plot_sample_size = plot_sample_size;
-    values.sampling_freq = sampling_freq_var->get_or_throw();
+    values.sampling_freq = read_or_throw(sampling_freq_var, "floating-point number");
     values.plot_xaxis = plot_xaxis_var->get().toStdString();
     values.fft_scale = fft_scale_var->get().toStdString();
     values.fft_window = fft_window_var->get().toStdString();
     values.wavelet_type = wavelet_type_var->get().toStdString();
-    values.wavelet_level = wavelet_level_var->get_or_throw();
-    values.emd_max_imf = emd_max_imf_var->get_or_throw();
+    values.wavelet_level = read_or_throw(wavelet_level_var, "integer");
+    values.emd_max_imf = read_or_throw(emd_max_imf_var, "integer");
     if (auto error = save_config_file(config_file, values)) throw std::runtime_error(*error);
   } catch (const std::exception& e) {
     print_line("Error saving config: ", e.what());

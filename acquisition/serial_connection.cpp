@@ -32,8 +32,8 @@ void SerialPlotter::toggle_connection() {
 
 void SerialPlotter::connect_serial() {
   try {
-    const std::string port_name = port_var->get().toStdString();
-    const std::string baud_text = baudrate_var->get().toStdString();
+    const std::string port_name = port_var->get();
+    const std::string baud_text = baudrate_var->get();
     // The baud rate is checked first, so a bad one is reported even when no port is named.
     const auto baudrate = parse_whole_number(baud_text);
     if (!baudrate) throw std::invalid_argument("invalid baud rate '" + baud_text + "': not a whole number");
@@ -43,9 +43,9 @@ void SerialPlotter::connect_serial() {
     }
     serial_port.set(SerialPort::open(port_name, *baudrate));
     connect_btn->setText("Disconnect");
-    ui::set_style_role(connect_btn, "danger");
+    set_style_role(connect_btn, "danger");
     // A reader of the previous connection may still be ending; two readers never run at once.
-    if (thread.running()) thread.join();
+    if (thread.running()) thread.wait();
     stop_event = false;
     thread.start([this] { reader_loop(); });
     if (!scheduled_update) schedule_gui_update();
@@ -72,7 +72,7 @@ void SerialPlotter::disconnect_serial() {
       serial_port.reset();
     }
     connect_btn->setText("Connect");
-    ui::set_style_role(connect_btn, "success");
+    set_style_role(connect_btn, "success");
   } catch (...) {
   }
 }

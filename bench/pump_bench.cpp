@@ -13,7 +13,7 @@ namespace {
 
 void BM_TextStepForBatch(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
-  brenvix::ui::RootWindow root;
+  brenvix::RootWindow root;
   auto* app = new brenvix::SerialPlotter(&root);
   app->timestamp_var->set(true);
   std::vector<std::string> batch(lines, "1234,5678,9\n");

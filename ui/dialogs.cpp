@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-namespace brenvix::ui {
+namespace brenvix {
 
 void MessageBoxDialogs::showwarning(const QString& title, const QString& text) {
   QMessageBox::warning(parent_, title, text);
@@ -12,4 +12,4 @@ void MessageBoxDialogs::showerror(const QString& title, const QString& text) {
   QMessageBox::critical(parent_, title, text);
 }
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace brenvix::ui {
+namespace brenvix {
 
 class Dialogs {
  public:
@@ -25,4 +25,4 @@ class MessageBoxDialogs : public Dialogs {
   QWidget* parent_;
 };
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-namespace brenvix::ui {
+namespace brenvix {
 
 template <class Handler>
 auto guarded(const char* name, Handler handler) {
@@ -20,4 +20,4 @@ auto guarded(const char* name, Handler handler) {
   };
 }
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

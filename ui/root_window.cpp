@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 
-namespace brenvix::ui {
+namespace brenvix {
 
 void RootWindow::closeEvent(QCloseEvent* event) {
   if (!close_handler_) {
@@ -14,4 +14,4 @@ void RootWindow::closeEvent(QCloseEvent* event) {
   close_handler_();
 }
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-namespace brenvix::ui {
+namespace brenvix {
 
 class RootWindow : public QWidget {
   Q_OBJECT
@@ -19,4 +19,4 @@ class RootWindow : public QWidget {
   std::function<void()> close_handler_;
 };
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

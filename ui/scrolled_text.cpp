@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 
-namespace brenvix::ui {
+namespace brenvix {
 
 ScrolledText::ScrolledText(int height_lines, int width_chars, QWidget* parent)
     : QPlainTextEdit(parent), height_lines_(height_lines), width_chars_(width_chars) {
@@ -30,4 +30,4 @@ void ScrolledText::leaveEvent(QEvent* event) {
   QPlainTextEdit::leaveEvent(event);
 }
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

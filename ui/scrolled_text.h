@@ -2,7 +2,7 @@
 // A read-mostly text area whose vertical scroll bar shows only while the pointer is over it.
 #include <QPlainTextEdit>
 
-namespace brenvix::ui {
+namespace brenvix {
 
 class ScrolledText : public QPlainTextEdit {
   Q_OBJECT
@@ -20,4 +20,4 @@ class ScrolledText : public QPlainTextEdit {
   int width_chars_;
 };
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

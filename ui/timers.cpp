@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-namespace brenvix::ui {
+namespace brenvix {
 
 int OneShotTimers::after(int delay_ms, std::function<void()> callback) {
   const int handle = next_handle_++;
@@ -26,4 +26,4 @@ void OneShotTimers::after_cancel(int handle) {
   timers_.erase(it);
 }
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

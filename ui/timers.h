@@ -6,7 +6,7 @@
 
 class QTimer;
 
-namespace brenvix::ui {
+namespace brenvix {
 
 class OneShotTimers : public QObject {
   Q_OBJECT
@@ -23,4 +23,4 @@ class OneShotTimers : public QObject {
   std::unordered_map<int, QTimer*> timers_;
 };
 
-}  // namespace brenvix::ui
+}  // namespace brenvix

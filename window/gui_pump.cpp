@@ -97,10 +97,10 @@ void SerialPlotter::toggle_freeze() {
   freeze_updates = !freeze_updates;
   if (freeze_updates) {
     freeze_btn->setText("Unfreeze");
-    ui::set_style_role(freeze_btn, "warning");
+    set_style_role(freeze_btn, "warning");
   } else {
     freeze_btn->setText("Freeze");
-    ui::set_style_role(freeze_btn, "info-outline");
+    set_style_role(freeze_btn, "info-outline");
   }
 }
 

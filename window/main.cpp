@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   try {
     int qt_argc = argc > 0 ? 1 : 0;  // the toolkit sees the program name only
     QApplication app(qt_argc, argv);
-    brenvix::ui::apply_light_theme(app);
-    auto* root = new brenvix::ui::RootWindow;
+    brenvix::apply_light_theme(app);
+    auto* root = new brenvix::RootWindow;
     // Parented to the window: it lives as long as the window does.
     auto* plotter = new brenvix::SerialPlotter(root);
     root->set_close_handler([plotter] { plotter->on_close(); });

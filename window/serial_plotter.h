@@ -42,8 +42,7 @@ namespace brenvix {
 
 struct StoredSettings;
 
-namespace ui {
-class AnyTextSpinbox;
+class AnyTextSpinBox;
 class BooleanVar;
 class Dialogs;
 class DoubleVar;
@@ -52,7 +51,6 @@ class OneShotTimers;
 class RoundToggle;
 class ScrolledText;
 class StringVar;
-}  // namespace ui
 
 constexpr int PLOT_UPDATE_INTERVAL_MS = 200;
 constexpr int FFT_UPDATE_INTERVAL_MS = 200;
@@ -65,7 +63,7 @@ class SerialPlotter : public QObject {
  public:
   // Builds the whole window inside `root` and runs the first pump tick. Throws when the window
   // cannot be built. `dialogs` answers the message boxes (real boxes when null).
-  explicit SerialPlotter(QWidget* root, std::unique_ptr<ui::Dialogs> dialogs = nullptr);
+  explicit SerialPlotter(QWidget* root, std::unique_ptr<Dialogs> dialogs = nullptr);
   ~SerialPlotter() override;
   SerialPlotter(const SerialPlotter&) = delete;
   SerialPlotter& operator=(const SerialPlotter&) = delete;
@@ -104,7 +102,7 @@ class SerialPlotter : public QObject {
   std::string config_file;
   Json::Value config;
 
-  ui::DoubleVar* sampling_freq_var = nullptr;
+  DoubleVar* sampling_freq_var = nullptr;
 
   // Line queues: filled by the reader thread, drained whole by the pump.
   std::vector<std::string> text_buffer;
@@ -133,23 +131,23 @@ class SerialPlotter : public QObject {
 
   // Toolbar.
   QFrame* frame = nullptr;
-  ui::StringVar* port_var = nullptr;
+  StringVar* port_var = nullptr;
   std::vector<std::string> ports;
   QComboBox* port_menu = nullptr;
-  ui::StringVar* baudrate_var = nullptr;
+  StringVar* baudrate_var = nullptr;
   std::vector<std::string> common_baudrates;
   QComboBox* baudrate_menu = nullptr;
   QPushButton* connect_btn = nullptr;
-  ui::BooleanVar* timestamp_var = nullptr;
-  ui::RoundToggle* timestamp_cb = nullptr;
+  BooleanVar* timestamp_var = nullptr;
+  RoundToggle* timestamp_cb = nullptr;
   QPushButton* save_btn = nullptr;
   QPushButton* clear_btn = nullptr;
   QPushButton* freeze_btn = nullptr;
   QLabel* max_lines_label = nullptr;
-  ui::IntVar* max_lines_var = nullptr;
+  IntVar* max_lines_var = nullptr;
   QComboBox* max_lines_combo = nullptr;
   QLabel* sample_size_label = nullptr;
-  ui::IntVar* sample_size_var = nullptr;
+  IntVar* sample_size_var = nullptr;
   QComboBox* sample_size_combo = nullptr;
 
   // Notebook.
@@ -160,21 +158,21 @@ class SerialPlotter : public QObject {
   QWidget* fft_tab = nullptr;
   QWidget* wavelet_tab = nullptr;
   QWidget* emd_tab = nullptr;
-  ui::ScrolledText* text = nullptr;
+  ScrolledText* text = nullptr;
 
   // Plot tab.
   QFrame* plot_frame = nullptr;
-  ui::StringVar* column_var = nullptr;
+  StringVar* column_var = nullptr;
   QComboBox* column_menu = nullptr;
-  ui::AnyTextSpinbox* plot_sampling_freq_spin = nullptr;
-  ui::StringVar* plot_xaxis_var = nullptr;
+  AnyTextSpinBox* plot_sampling_freq_spin = nullptr;
+  StringVar* plot_xaxis_var = nullptr;
   QComboBox* plot_xaxis_combo = nullptr;
-  ui::BooleanVar* trigger_var = nullptr;
-  ui::RoundToggle* trigger_cb = nullptr;
+  BooleanVar* trigger_var = nullptr;
+  RoundToggle* trigger_cb = nullptr;
   QLabel* trigger_thresh_label = nullptr;
-  ui::DoubleVar* trigger_thresh_var = nullptr;
-  ui::AnyTextSpinbox* trigger_thresh_spin = nullptr;
-  ui::StringVar* trigger_edge_var = nullptr;
+  DoubleVar* trigger_thresh_var = nullptr;
+  AnyTextSpinBox* trigger_thresh_spin = nullptr;
+  StringVar* trigger_edge_var = nullptr;
   QComboBox* trigger_edge_combo = nullptr;
   QSplitter* plot_paned = nullptr;
   std::vector<double> x_cache;
@@ -191,19 +189,19 @@ class SerialPlotter : public QObject {
   // FFT tab.
   QFrame* fft_ctrl_frame = nullptr;
   QSplitter* fft_paned = nullptr;
-  ui::AnyTextSpinbox* sampling_freq_spin = nullptr;
-  ui::StringVar* fft_window_var = nullptr;
+  AnyTextSpinBox* sampling_freq_spin = nullptr;
+  StringVar* fft_window_var = nullptr;
   QComboBox* fft_window_combo = nullptr;
-  ui::StringVar* fft_scale_var = nullptr;
+  StringVar* fft_scale_var = nullptr;
   QComboBox* fft_scale_combo = nullptr;
   double last_fft_update = 0;
 
   // Wavelet tab.
   QFrame* wavelet_ctrl_frame = nullptr;
-  ui::StringVar* wavelet_type_var = nullptr;
+  StringVar* wavelet_type_var = nullptr;
   QComboBox* wavelet_type_combo = nullptr;
-  ui::IntVar* wavelet_level_var = nullptr;
-  ui::AnyTextSpinbox* wavelet_level_spin = nullptr;
+  IntVar* wavelet_level_var = nullptr;
+  AnyTextSpinBox* wavelet_level_spin = nullptr;
   QFrame* wavelet_frame = nullptr;
   QScrollArea* wavelet_scroll_canvas = nullptr;
   QWidget* wavelet_scroll_frame = nullptr;
@@ -212,8 +210,8 @@ class SerialPlotter : public QObject {
 
   // EMD tab.
   QFrame* emd_ctrl_frame = nullptr;
-  ui::IntVar* emd_max_imf_var = nullptr;
-  ui::AnyTextSpinbox* emd_max_imf_spin = nullptr;
+  IntVar* emd_max_imf_var = nullptr;
+  AnyTextSpinBox* emd_max_imf_spin = nullptr;
   QFrame* emd_frame = nullptr;
   QScrollArea* emd_scroll_canvas = nullptr;
   QWidget* emd_scroll_frame = nullptr;
@@ -229,8 +227,8 @@ class SerialPlotter : public QObject {
   void build_wavelet_tab(const StoredSettings& stored);
   void build_emd_tab(const StoredSettings& stored);
 
-  std::unique_ptr<ui::Dialogs> dialogs_;
-  ui::OneShotTimers* timers_ = nullptr;
+  std::unique_ptr<Dialogs> dialogs_;
+  OneShotTimers* timers_ = nullptr;
   TimeStampFormatter time_stamps_;
 };
 

@@ -43,7 +43,7 @@ SerialPlotter::~SerialPlotter() {
     }
   }
   serial_port.reset();
-  if (thread.running()) thread.join();
+  if (thread.running()) thread.wait();
 }
 
 }  // namespace brenvix

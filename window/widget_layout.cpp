@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ui/any_text_spinbox.h"
 #include "ui/theme.h"
 
 namespace brenvix {
@@ -29,9 +30,17 @@ QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choice
   return combo;
 }
 
+AnyTextSpinBox* make_spinbox(QWidget* parent, double from, double to, double increment, int width_chars) {
+  auto* spin = new AnyTextSpinBox(parent);
+  spin->set_range(from, to);
+  spin->set_increment(increment);
+  spin->set_width_chars(width_chars);
+  return spin;
+}
+
 QPushButton* make_button(QWidget* parent, const QString& text, const char* role) {
   auto* button = new QPushButton(text, parent);
-  ui::set_style_role(button, role);
+  set_style_role(button, role);
   return button;
 }
 

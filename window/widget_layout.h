@@ -15,6 +15,8 @@ class QWidget;
 
 namespace brenvix {
 
+class AnyTextSpinBox;
+
 // Adds `widget` to `row` with `left` and `right` pixels of space beside it.
 void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
 
@@ -22,6 +24,9 @@ void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
 // list, editable ones take any typed text.
 QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
                          bool editable);
+
+// A spinbox that accepts any typed text; its arrows step by `increment` within from..to.
+AnyTextSpinBox* make_spinbox(QWidget* parent, double from, double to, double increment, int width_chars);
 
 // A push button with a colour role of the theme.
 QPushButton* make_button(QWidget* parent, const QString& text, const char* role);

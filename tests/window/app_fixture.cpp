@@ -45,7 +45,7 @@ void AppTest::write_config(const std::string& json) {
 }
 
 SerialPlotter& AppTest::start() {
-  root = new ui::RootWindow;
+  root = new RootWindow;
   app = new SerialPlotter(root, std::make_unique<RecordingDialogs>(&boxes));
   app->exit_process = [this](int status) { exit_statuses.push_back(status); };
   return *app;
@@ -59,7 +59,7 @@ std::string AppTest::view_text() const { return app->text->toPlainText().toStdSt
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
-  brenvix::ui::apply_light_theme(application);
+  brenvix::apply_light_theme(application);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

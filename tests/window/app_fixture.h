@@ -24,7 +24,7 @@ struct ShownBox {
   std::string text;
 };
 
-class RecordingDialogs : public ui::Dialogs {
+class RecordingDialogs : public Dialogs {
  public:
   explicit RecordingDialogs(std::vector<ShownBox>* boxes) : boxes_(boxes) {}
   void showwarning(const QString& title, const QString& text) override {
@@ -55,7 +55,7 @@ class AppTest : public ::testing::Test {
   std::filesystem::path previous_folder;
   std::vector<ShownBox> boxes;
   std::vector<int> exit_statuses;
-  ui::RootWindow* root = nullptr;
+  RootWindow* root = nullptr;
   SerialPlotter* app = nullptr;
 };
 

@@ -29,7 +29,7 @@ TEST_F(ConnectionCycleTest, TwoHundredConnectsNeverLeaveTwoReaders) {
   });
 
   start();
-  app->port_var->set(QString::fromStdString(device.path()));
+  app->port_var->set(device.path());
   for (int cycle = 0; cycle < 200; ++cycle) {
     SCOPED_TRACE(cycle);
     app->toggle_connection();

@@ -19,8 +19,8 @@ using namespace std::chrono_literals;
 class SerialSessionTest : public AppTest {
  protected:
   void connect_to(const std::string& port, const std::string& baud = "115200") {
-    app->port_var->set(QString::fromStdString(port));
-    app->baudrate_var->set(QString::fromStdString(baud));
+    app->port_var->set(port);
+    app->baudrate_var->set(baud);
     app->toggle_connection();
   }
   std::vector<std::string> history() {
