@@ -111,7 +111,7 @@ QString style_sheet() {
           "QTabBar::tab:!selected:hover { background: #e6e6e6; }\n")
           .arg(text, border, primary);
   // The default button is primary, as the theme's buttons are. Its rules come first: a role rule
-  // of the same specificity (a role without a state against the default with one) must win.
+  // of equal selector weight (a role without a state against the default with one) must win.
   sheet += filled_button_rules("", QColor(theme_colour::kPrimary)).replace("[style_role=\"\"]", "");
   for (const auto& [name, rgb] : kRoleColours) {
     sheet += filled_button_rules(name, QColor(rgb));
