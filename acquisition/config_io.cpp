@@ -36,16 +36,16 @@ Json::Value SerialPlotter::load_config() {
 void SerialPlotter::save_config() {
   try {
     ConfigValues values;
-    values.port = port_var->get().toStdString();
-    values.baudrate = baudrate_var->get().toStdString();
+    values.port = port_var->get();
+    values.baudrate = baudrate_var->get();
     values.timestamp_enabled = timestamp_var->get();
     values.max_text_lines = max_text_lines;
     values.plot_sample_size = plot_sample_size;
     values.sampling_freq = read_or_throw(sampling_freq_var, "floating-point number");
-    values.plot_xaxis = plot_xaxis_var->get().toStdString();
-    values.fft_scale = fft_scale_var->get().toStdString();
-    values.fft_window = fft_window_var->get().toStdString();
-    values.wavelet_type = wavelet_type_var->get().toStdString();
+    values.plot_xaxis = plot_xaxis_var->get();
+    values.fft_scale = fft_scale_var->get();
+    values.fft_window = fft_window_var->get();
+    values.wavelet_type = wavelet_type_var->get();
     values.wavelet_level = read_or_throw(wavelet_level_var, "integer");
     values.emd_max_imf = read_or_throw(emd_max_imf_var, "integer");
     if (auto error = save_config_file(config_file, values)) throw std::runtime_error(*error);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "acquisition/number_syntax.h"
+#include "acquisition/serial_reader.h"
 #include "ui/dialogs.h"
 #include "ui/settings_variable.h"
 #include "ui/theme.h"

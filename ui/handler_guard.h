@@ -7,11 +7,12 @@
 
 namespace brenvix {
 
+// The returned callable ignores whatever the signal passes (a checked state, an index).
 template <class Handler>
 auto guarded(const char* name, Handler handler) {
-  return [name, handler = std::move(handler)](auto&&... args) {
+  return [name, handler = std::move(handler)](auto&&...) {
     try {
-      handler(std::forward<decltype(args)>(args)...);
+      handler();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "Error in handler %s: %s\n", name, e.what());
     } catch (...) {

@@ -17,6 +17,7 @@
 #include <numeric>
 
 #include "acquisition/config_file.h"
+#include "acquisition/port_choice.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"

@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "acquisition/plot_row.h"
+#include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/text_history.h"
+#include "ui/dialogs.h"
 #include "window/time_stamp.h"
 
 #include <json/value.h>
@@ -44,7 +46,6 @@ struct StoredSettings;
 
 class AnyTextSpinBox;
 class BooleanVar;
-class Dialogs;
 class DoubleVar;
 class IntVar;
 class OneShotTimers;
@@ -58,8 +59,6 @@ constexpr int WAVELET_UPDATE_INTERVAL_MS = 1000;
 constexpr int EMD_UPDATE_INTERVAL_MS = 1500;
 
 class SerialPlotter : public QObject {
-  Q_OBJECT
-
  public:
   // Builds the whole window inside `root` and runs the first pump tick. Throws when the window
   // cannot be built. `dialogs` answers the message boxes (real boxes when null).

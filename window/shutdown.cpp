@@ -1,8 +1,10 @@
 // Closing the window: settings written, pump and reader stopped, port closed, window taken down,
 // process ended with status 0. No question is asked.
 #include <QApplication>
+#include <QWidget>
 #include <chrono>
 
+#include "ui/dialogs.h"
 #include "ui/timers.h"
 #include "window/serial_plotter.h"
 

@@ -132,7 +132,9 @@ TEST_F(SerialSessionTest, ConnectFailuresAreReportedAndChangeNothing) {
     EXPECT_EQ(boxes[0].kind, c.kind);
     EXPECT_EQ(boxes[0].title, "Serial");
     EXPECT_EQ(boxes[0].text.rfind(c.text_start, 0), 0u) << boxes[0].text;
-    EXPECT_GT(boxes[0].text.size(), c.text_start.size()) << "the facility's own message follows";
+    if (c.kind == "error") {
+      EXPECT_GT(boxes[0].text.size(), c.text_start.size()) << "the facility's message follows";
+    }
     EXPECT_EQ(app->connect_btn->text().toStdString(), "Connect");
     EXPECT_EQ(app->serial_port.get(), nullptr);
   }

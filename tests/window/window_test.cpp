@@ -16,6 +16,12 @@ namespace {
 
 class WindowTest : public AppTest {};
 
+// What a combobox shows: a read-only one shows a value outside its list as its placeholder.
+std::string shown(const QComboBox* combo) {
+  const bool in_list = combo->isEditable() || combo->currentIndex() >= 0;
+  return (in_list ? combo->currentText() : combo->placeholderText()).toStdString();
+}
+
 TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
   testing::internal::CaptureStdout();
   SerialPlotter& a = start();
@@ -38,18 +44,18 @@ TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
 
   EXPECT_EQ(a.sampling_freq_var->get(), 1.0);
   EXPECT_EQ(a.sampling_freq_spin->text().toStdString(), "1.0");
-  EXPECT_EQ(a.max_lines_combo->currentText().toStdString(), "1000");
-  EXPECT_EQ(a.sample_size_combo->currentText().toStdString(), "200");
-  EXPECT_EQ(a.baudrate_menu->currentText().toStdString(), "115200");
+  EXPECT_EQ(shown(a.max_lines_combo), "1000");
+  EXPECT_EQ(shown(a.sample_size_combo), "200");
+  EXPECT_EQ(shown(a.baudrate_menu), "115200");
   EXPECT_TRUE(a.timestamp_var->get());
-  EXPECT_EQ(a.plot_xaxis_combo->currentText().toStdString(), "Time");
-  EXPECT_EQ(a.fft_window_combo->currentText().toStdString(), "Hann");
-  EXPECT_EQ(a.fft_scale_combo->currentText().toStdString(), "linear-log");
-  EXPECT_EQ(a.wavelet_type_combo->currentText().toStdString(), "db4");
+  EXPECT_EQ(shown(a.plot_xaxis_combo), "Time");
+  EXPECT_EQ(shown(a.fft_window_combo), "Hann");
+  EXPECT_EQ(shown(a.fft_scale_combo), "linear-log");
+  EXPECT_EQ(shown(a.wavelet_type_combo), "db4");
   EXPECT_EQ(a.wavelet_level_spin->text().toStdString(), "4");
   EXPECT_EQ(a.emd_max_imf_spin->text().toStdString(), "5");
-  EXPECT_EQ(a.column_menu->currentText().toStdString(), "Select column");
-  EXPECT_EQ(a.trigger_edge_combo->currentText().toStdString(), "rising");
+  EXPECT_EQ(shown(a.column_menu), "Select column");
+  EXPECT_EQ(shown(a.trigger_edge_combo), "rising");
   EXPECT_EQ(a.trigger_thresh_var->get(), 0.0);
 
   EXPECT_EQ(a.common_baudrates.size(), 11u);
@@ -60,9 +66,9 @@ TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
   EXPECT_EQ(a.x_cache.back(), 199.0);
   EXPECT_TRUE(a.scheduled_update.has_value()) << "the pump runs from the end of construction";
   if (a.ports.empty()) {
-    EXPECT_EQ(a.port_menu->currentText().toStdString(), "");
+    EXPECT_EQ(shown(a.port_menu), "");
   } else {
-    EXPECT_EQ(a.port_menu->currentText().toStdString(), a.ports.front());
+    EXPECT_EQ(shown(a.port_menu), a.ports.front());
   }
 }
 
@@ -74,20 +80,20 @@ TEST_F(WindowTest, StoredSettingsAreShown) {
   EXPECT_EQ(a.max_text_lines, 750);
   EXPECT_EQ(a.max_plot_buffer_size, 750);
   EXPECT_EQ(a.full_text_history.bound(), 750u);
-  EXPECT_EQ(a.max_lines_combo->currentText().toStdString(), "750");
+  EXPECT_EQ(shown(a.max_lines_combo), "750");
   EXPECT_EQ(a.max_lines_combo->count(), 5) << "the choice list does not change";
-  EXPECT_EQ(a.sample_size_combo->currentText().toStdString(), "300");
+  EXPECT_EQ(shown(a.sample_size_combo), "300");
   EXPECT_EQ(a.x_cache.size(), 300u);
   EXPECT_EQ(a.sampling_freq_var->get(), 50.0);
   EXPECT_EQ(a.plot_sampling_freq_spin->text().toStdString(), "50.0");
-  EXPECT_EQ(a.fft_window_combo->currentText().toStdString(), "Hamming");
-  EXPECT_EQ(a.plot_xaxis_combo->currentText().toStdString(), "time") << "shown unchanged";
-  EXPECT_EQ(a.baudrate_menu->currentText().toStdString(), "9600");
+  EXPECT_EQ(shown(a.fft_window_combo), "Hamming");
+  EXPECT_EQ(shown(a.plot_xaxis_combo), "time") << "shown unchanged";
+  EXPECT_EQ(shown(a.baudrate_menu), "9600");
   EXPECT_FALSE(a.timestamp_var->get());
   EXPECT_EQ(a.wavelet_level_spin->text().toStdString(), "7");
   EXPECT_EQ(a.emd_max_imf_spin->text().toStdString(), "3");
-  EXPECT_EQ(a.wavelet_type_combo->currentText().toStdString(), "sym8");
-  EXPECT_EQ(a.fft_scale_combo->currentText().toStdString(), "log-log");
+  EXPECT_EQ(shown(a.wavelet_type_combo), "sym8");
+  EXPECT_EQ(shown(a.fft_scale_combo), "log-log");
 }
 
 TEST_F(WindowTest, UnusableConfigurationFilesGiveDefaults) {
