@@ -1,6 +1,7 @@
 #include "analysis/spectrum.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -55,17 +56,24 @@ double floored(double x, double floor) {
 }
 
 // |bins[k]|, raised to at least floor, into out[k] for k < count. The plain square root runs
-// vectorised (this file is built without errno for math functions); where the square overflowed,
-// lost precision to underflow, or a part was not finite, the bin is done again with hypot, which
-// NumPy uses.
+// vectorised (this file is built without errno for math functions). It is exact enough while
+// the magnitude lies within 2^-490 .. 2^491, where its square neither overflows nor underflows;
+// the loop notes, from the exponent bits, whether any result lies outside (zero, NaN and
+// infinity included), and only then are those bins done again with hypot, which NumPy uses.
 void magnitudes(const fftw_complex* bins, std::size_t count, double floor, double* out) {
+  constexpr std::int64_t kLowest = 1023 - 490;  // biased binary exponents
+  constexpr std::int64_t kHighest = 1023 + 490;
+  std::int64_t outside = 0;  // negative once an exponent fell outside the range
   for (std::size_t k = 0; k < count; ++k) {
-    out[k] = floored(std::sqrt(bins[k][0] * bins[k][0] + bins[k][1] * bins[k][1]), floor);
+    const double m = floored(std::sqrt(bins[k][0] * bins[k][0] + bins[k][1] * bins[k][1]), floor);
+    const auto exponent = static_cast<std::int64_t>((std::bit_cast<std::uint64_t>(m) >> 52) & 0x7ff);
+    outside |= (exponent - kLowest) | (kHighest - exponent);
+    out[k] = m;
   }
+  if (outside >= 0) return;
   for (std::size_t k = 0; k < count; ++k) {
-    if (!(out[k] >= 1e-150 && out[k] <= 1e150)) [[unlikely]] {
-      out[k] = floored(std::hypot(bins[k][0], bins[k][1]), floor);
-    }
+    const double m = std::fabs(out[k]);
+    if (!(m >= 0x1p-490 && m < 0x1p491)) out[k] = floored(std::hypot(bins[k][0], bins[k][1]), floor);
   }
 }
 

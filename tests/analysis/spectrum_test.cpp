@@ -114,6 +114,14 @@ TEST(ComputeSpectrum, HugeValuesKeepAFiniteMagnitude) {
   EXPECT_DOUBLE_EQ(s.magnitude[0], 2e200);
 }
 
+TEST(RfftMagnitude, TinyValuesKeepTheirMagnitude) {
+  // The squares underflow to zero; the magnitudes do not.
+  const std::vector<double> x{3e-200, 4e-200};
+  const auto m = rfft_magnitude(x, std::vector<double>(2, 1.0));
+  EXPECT_DOUBLE_EQ(m[0], 7e-200);
+  EXPECT_DOUBLE_EQ(m[1], 1e-200);
+}
+
 TEST(ComputeSpectrum, EmptyInputIsAnError) {
   EXPECT_THROW(compute_spectrum(std::vector<double>{}, "Hann", 1.0), std::invalid_argument);
 }
