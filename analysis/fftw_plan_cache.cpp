@@ -81,9 +81,18 @@ struct ThreadBuffers {
   std::size_t capacity = 0;
 };
 
+// FFTW takes the length as an int.
+void check_length(std::size_t n) {
+  if (n == 0) throw std::invalid_argument("a Fourier transform needs at least one value");
+  if (n > static_cast<std::size_t>(INT_MAX)) {
+    throw std::invalid_argument("a Fourier transform of " + std::to_string(n) + " values is too long");
+  }
+}
+
 }  // namespace
 
 RfftBuffers rfft_buffers(std::size_t n) {
+  check_length(n);
   thread_local ThreadBuffers buffers;
   if (n > buffers.capacity) {
     // fftw_malloc gives FFTW's SIMD alignment, the same for every buffer, so a plan made on one
@@ -100,10 +109,7 @@ RfftBuffers rfft_buffers(std::size_t n) {
 }
 
 void execute_rfft(std::size_t n, const RfftBuffers& buffers) {
-  if (n == 0) throw std::invalid_argument("a Fourier transform needs at least one value");
-  if (n > static_cast<std::size_t>(INT_MAX)) {
-    throw std::invalid_argument("a Fourier transform of " + std::to_string(n) + " values is too long");
-  }
+  check_length(n);
   const SharedPlan plan = plan_for(n, buffers);
   fftw_execute_dft_r2c(plan.get(), buffers.in, buffers.out);
 }

@@ -18,12 +18,12 @@ struct RfftBuffers {
   fftw_complex* out;  // n / 2 + 1 bins after execute_rfft
 };
 
-// This thread's buffers, large enough for an n-point transform.
+// This thread's buffers, large enough for an n-point transform. Throws std::invalid_argument for
+// n == 0 or a length beyond FFTW's int.
 RfftBuffers rfft_buffers(std::size_t n);
 
 // Transforms buffers.in (n values) into buffers.out (n / 2 + 1 bins), unscaled. The buffers must
-// come from rfft_buffers(n) of the calling thread. Throws std::invalid_argument for n == 0 or a
-// length beyond FFTW's int.
+// come from rfft_buffers(n) of the calling thread.
 void execute_rfft(std::size_t n, const RfftBuffers& buffers);
 
 }  // namespace brenvix

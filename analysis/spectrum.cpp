@@ -132,8 +132,9 @@ Spectrum compute_spectrum(std::span<const double> values, std::string_view windo
   const auto begin = static_cast<std::int32_t>(first);
   const auto end = static_cast<std::int32_t>(bins);
   double* freq = spectrum.freq.data();
-  for (std::int32_t k = begin; k < end; ++k)
+  for (std::int32_t k = begin; k < end; ++k) {
     freq[k - begin] = floored(static_cast<double>(k) * v, kSpectrumFloor);
+  }
   magnitudes(buffers.out + first, count, kSpectrumFloor, spectrum.magnitude.data());
   return spectrum;
 }
