@@ -1,0 +1,37 @@
+#pragma once
+// Multilevel one-dimensional discrete wavelet decomposition with symmetric extension, as
+// PyWavelets' wavedec(x, wavelet, mode="symmetric", level) computes it. Pure functions; safe to
+// call from any thread.
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "analysis/wavelet_filters.h"
+
+namespace brenvix {
+
+struct DwtLevel {
+  std::vector<double> approximation;  // low-pass half
+  std::vector<double> detail;         // high-pass half
+};
+
+// Number of coefficients of each half of one level: floor((n + filter_len - 1) / 2).
+std::size_t dwt_coeff_len(std::size_t n, std::size_t filter_len);
+
+// Deepest level at which no coefficient is affected by the extension at the edges:
+// floor(log2(n / (filter_len - 1))), or 0 when n < filter_len - 1.
+int dwt_max_level(std::size_t n, std::size_t filter_len);
+
+// One level: the signal extended at both ends by mirroring with the edge value repeated (over
+// and over when the filter is longer than the signal), filtered and downsampled by 2. Throws
+// std::invalid_argument for an empty signal.
+DwtLevel dwt(std::span<const double> signal, const WaveletFilters& filters);
+
+// [cA_level, cD_level, ..., cD_1]. Level 0 gives {signal}; a level above dwt_max_level is carried
+// out all the same (only the edges dominate then). Throws std::invalid_argument for an unknown
+// wavelet name, a negative level, or an empty signal with a level of 1 or more.
+std::vector<std::vector<double>> wavedec(std::span<const double> signal, std::string_view wavelet_name,
+                                         int level);
+
+}  // namespace brenvix
