@@ -1,7 +1,6 @@
 // The GUI pump: every `update_interval` ms it moves the queued lines into the text view and the
 // history, then through the parser. Also the Freeze button.
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextCursor>
 #include <chrono>
 
@@ -77,7 +76,7 @@ void SerialPlotter::process_text_buffer() {
     trim.removeSelectedText();
   }
   text->moveCursor(QTextCursor::End);
-  text->verticalScrollBar()->setValue(text->verticalScrollBar()->maximum());
+  text->ensureCursorVisible();
   text->setReadOnly(true);
 }
 

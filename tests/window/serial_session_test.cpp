@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "tests/fake_device.h"
@@ -15,6 +14,18 @@ namespace brenvix::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// True when `text` starts with a time-stamp prefix "[HH:MM:SS.mmm] ".
+bool starts_with_stamp(std::string_view text) {
+  constexpr std::string_view shape = "[00:00:00.000] ";
+  if (text.size() < shape.size()) return false;
+  for (std::size_t i = 0; i < shape.size(); ++i) {
+    const bool digit_expected = shape[i] == '0';
+    const bool is_digit = text[i] >= '0' && text[i] <= '9';
+    if (digit_expected ? !is_digit : text[i] != shape[i]) return false;
+  }
+  return true;
+}
 
 class SerialSessionTest : public AppTest {
  protected:
@@ -42,17 +53,20 @@ TEST_F(SerialSessionTest, ReceivedLinesAppearStampedAndPiecesStaySeparate) {
   device.write("4\n");
   ASSERT_TRUE(run_until([&] { return history().size() == 3; })) << view_text();
 
-  const std::regex stamp(R"(^\[\d\d:\d\d:\d\d\.\d\d\d\] )");
   const auto entries = history();
   const char* lines[] = {"hello\r\n", "12,3", "4\n"};
   for (int i = 0; i < 3; ++i) {
-    EXPECT_TRUE(std::regex_search(entries[i], stamp)) << entries[i];
+    EXPECT_TRUE(starts_with_stamp(entries[i])) << entries[i];
     EXPECT_EQ(entries[i].substr(15), lines[i]);
   }
   // The piece without a line feed runs on into the next one on the same visual line.
   EXPECT_EQ(app->text->document()->blockCount(), 3);
   const std::string second = app->text->document()->findBlockByNumber(1).text().toStdString();
-  EXPECT_TRUE(std::regex_match(second, std::regex(R"(\[.{12}\] 12,3\[.{12}\] 4)"))) << second;
+  ASSERT_EQ(second.size(), 15u + 4 + 15 + 1) << second;
+  EXPECT_TRUE(starts_with_stamp(second)) << second;
+  EXPECT_EQ(second.substr(15, 4), "12,3");
+  EXPECT_TRUE(starts_with_stamp(second.substr(19))) << second;
+  EXPECT_EQ(second.substr(34), "4");
 }
 
 TEST_F(SerialSessionTest, TimestampSwitchIsReadWhenTheLineIsShown) {

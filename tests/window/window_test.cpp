@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
-#include <regex>
 
 #include "tests/window/app_fixture.h"
 #include "ui/any_text_spinbox.h"
