@@ -15,6 +15,7 @@ void BM_TextStepForBatch(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   brenvix::RootWindow root;
   auto* app = new brenvix::SerialPlotter(&root);
+  app->max_text_lines = state.range(1);
   app->timestamp_var->set(true);
   std::vector<std::string> batch(lines, "1234,5678,9\n");
   for (auto _ : state) {
@@ -26,7 +27,12 @@ void BM_TextStepForBatch(benchmark::State& state) {
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines));
 }
-BENCHMARK(BM_TextStepForBatch)->Arg(10000)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Arguments: lines in the batch, then the Max Lines bound of the view.
+BENCHMARK(BM_TextStepForBatch)
+    ->Args({10000, 1000})
+    ->Args({10000, 10000})
+    ->Args({1000, 1000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,8 +1,12 @@
 // The GUI pump: every `update_interval` ms it moves the queued lines into the text view and the
 // history, then through the parser. Also the Freeze button.
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 #include "ui/scrolled_text.h"
 #include "ui/settings_variable.h"
@@ -15,12 +19,27 @@ namespace {
 
 // The view counts lines by line feeds; a carriage return that ends no line would start a new
 // block in the text widget, so it is shown as a visible mark instead. The history keeps it.
-QString text_for_view(const std::string& shown) {
+QString text_for_view(std::string_view shown) {
   QString view = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
   for (qsizetype i = 0; i < view.size(); ++i) {
     if (view[i] == u'\r' && (i + 1 >= view.size() || view[i + 1] != u'\n')) view[i] = QChar(0x240D);
+    if (view[i] == QChar::ParagraphSeparator) view[i] = QChar(0x00B6);
   }
   return view;
+}
+
+// The part of a batch that can still be visible after trimming to `max_lines` lines: when the
+// batch alone holds that many line feeds, everything up to the line feed that starts the kept
+// lines would be trimmed at once, so it is never inserted.
+std::string_view visible_tail(std::string_view batch, long long max_lines, bool& replaces_view) {
+  const auto line_feeds = static_cast<long long>(std::count(batch.begin(), batch.end(), '\n'));
+  replaces_view = line_feeds >= max_lines;
+  if (!replaces_view) return batch;
+  if (max_lines <= 0) return {};
+  long long to_skip = line_feeds - max_lines + 1;
+  std::size_t pos = 0;
+  while (to_skip-- > 0) pos = batch.find('\n', pos) + 1;
+  return batch.substr(pos);
 }
 
 }  // namespace
@@ -59,21 +78,34 @@ void SerialPlotter::process_text_buffer() {
     full_text_history.append(shown);
   }
   // One insertion per batch: the widget lays out and repaints once.
-  QTextCursor cursor(text->document());
-  cursor.movePosition(QTextCursor::End);
-  cursor.insertText(text_for_view(shown_batch));
+  QTextDocument* document = text->document();
+  QTextCursor cursor(document);
+  bool replaces_view = false;
+  const std::string_view tail = visible_tail(shown_batch, max_text_lines, replaces_view);
+  cursor.beginEditBlock();
+  if (replaces_view) {
+    cursor.select(QTextCursor::Document);
+  } else {
+    cursor.movePosition(QTextCursor::End);
+  }
+  cursor.insertText(text_for_view(tail));
+  cursor.endEditBlock();
 
-  const long long line_count = text->document()->blockCount();
+  // Trim to max_text_lines lines, counted as line feeds plus one: the first `excess` lines go.
+  const long long line_count = document->blockCount();
   if (line_count > max_text_lines) {
-    QTextCursor trim(text->document());
-    trim.movePosition(QTextCursor::Start);
-    if (max_text_lines <= 0) {
+    const long long excess = line_count - max_text_lines;
+    QTextCursor trim(document);
+    trim.beginEditBlock();
+    // Jump straight to the first kept line; stepping line by line would lay out every one.
+    trim.setPosition(0);
+    if (excess >= line_count) {
       trim.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     } else {
-      trim.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor,
-                        static_cast<int>(line_count - max_text_lines));
+      trim.setPosition(document->findBlockByNumber(static_cast<int>(excess)).position(), QTextCursor::KeepAnchor);
     }
     trim.removeSelectedText();
+    trim.endEditBlock();
   }
   text->moveCursor(QTextCursor::End);
   text->ensureCursorVisible();

@@ -123,6 +123,29 @@ TEST_F(SerialSessionTest, ViewKeepsMaxLinesCountedAsLineFeedsPlusOne) {
   EXPECT_TRUE(app->text->isReadOnly());
 }
 
+TEST_F(SerialSessionTest, TrimmedViewIsTheSameHoweverTheLinesAreBatched) {
+  write_config(R"({"max_text_lines": 500, "timestamp_enabled": false})");
+  start();
+  const std::vector<std::vector<int>> batchings = {{600}, {300, 300}, {499, 101}, {1, 599}, {500, 100}};
+  for (const auto& batches : batchings) {
+    SCOPED_TRACE(::testing::PrintToString(batches));
+    app->text->clear();
+    int next = 1;
+    for (int size : batches) {
+      {
+        std::lock_guard lock(app->text_buffer_lock);
+        for (int i = 0; i < size; ++i) app->text_buffer.push_back("line " + std::to_string(next++) + "\n");
+      }
+      app->process_text_buffer();
+    }
+    const QTextDocument* doc = app->text->document();
+    ASSERT_EQ(doc->blockCount(), 500);
+    EXPECT_EQ(doc->firstBlock().text().toStdString(), "line 102");
+    EXPECT_EQ(doc->findBlockByNumber(498).text().toStdString(), "line 600");
+    EXPECT_EQ(doc->lastBlock().text().toStdString(), "");
+  }
+}
+
 TEST_F(SerialSessionTest, ConnectFailuresAreReportedAndChangeNothing) {
   struct Case {
     std::string port;
