@@ -17,7 +17,8 @@ ScrolledText::ScrolledText(int height_lines, int width_chars, QWidget* parent)
 QSize ScrolledText::sizeHint() const {
   const QFontMetrics fm(font());
   const int frame = 2 * frameWidth() + 8;
-  return {fm.horizontalAdvance(QLatin1Char('x')) * width_chars_ + frame, fm.lineSpacing() * height_lines_ + frame};
+  return {fm.horizontalAdvance(QLatin1Char('x')) * width_chars_ + frame,
+          fm.lineSpacing() * height_lines_ + frame};
 }
 
 void ScrolledText::enterEvent(QEnterEvent* event) {

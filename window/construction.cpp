@@ -102,13 +102,15 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   port_var->set(choose_port(ports, stored.port));
 
   baudrate_var = new StringVar(stored.baudrate, this);
-  common_baudrates = {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"};
+  common_baudrates = {"300",   "600",   "1200",  "2400",  "4800",  "9600",
+                      "14400", "19200", "38400", "57600", "115200"};
   baudrate_menu = make_combobox(frame, common_baudrates, 15, /*editable=*/true);
   bind_variable(baudrate_menu, baudrate_var);
   pack_left(row, baudrate_menu, 5, 5);
 
   connect_btn = make_button(frame, "Connect", "success");
-  connect(connect_btn, &QPushButton::clicked, this, guarded("toggle_connection", [this] { toggle_connection(); }));
+  connect(connect_btn, &QPushButton::clicked, this,
+          guarded("toggle_connection", [this] { toggle_connection(); }));
   pack_left(row, connect_btn, 5, 5);
 
   timestamp_var = new BooleanVar(stored.timestamp_enabled, this);
@@ -164,11 +166,7 @@ void SerialPlotter::build_notebook() {
 void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   auto* page = new QVBoxLayout(plot_tab);
   page->setContentsMargins(0, 0, 0, 0);
-  plot_frame = new QFrame(plot_tab);
-  auto* row = new QHBoxLayout(plot_frame);
-  row->setContentsMargins(5, 5, 5, 0);
-  row->setSpacing(0);
-  page->addWidget(plot_frame);
+  auto* row = add_control_row(page, plot_frame);
 
   column_var = new StringVar("", this);
   column_menu = make_combobox(plot_frame, {}, 20, /*editable=*/true);
@@ -190,7 +188,6 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
 
   plot_paned = new QSplitter(Qt::Vertical, plot_tab);
   page->addWidget(plot_paned, 1);
-  page->setContentsMargins(0, 0, 0, 0);
 
   x_cache.resize(static_cast<std::size_t>(plot_sample_size));
   std::iota(x_cache.begin(), x_cache.end(), 0.0);
@@ -226,11 +223,7 @@ void SerialPlotter::build_trigger_controls() {
 void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   auto* page = new QVBoxLayout(fft_tab);
   page->setContentsMargins(0, 0, 0, 0);
-  fft_ctrl_frame = new QFrame(fft_tab);
-  auto* row = new QHBoxLayout(fft_ctrl_frame);
-  row->setContentsMargins(5, 5, 5, 0);
-  row->setSpacing(0);
-  page->addWidget(fft_ctrl_frame);
+  auto* row = add_control_row(page, fft_ctrl_frame);
   fft_paned = new QSplitter(Qt::Vertical, fft_tab);
   page->addWidget(fft_paned, 1);
 
@@ -240,14 +233,15 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   pack_left(row, sampling_freq_spin, 0, 10);
   pack_left(row, new QLabel("Window:", fft_ctrl_frame), 10, 4);
   fft_window_var = new StringVar(stored.fft_window, this);
-  fft_window_combo =
-      make_combobox(fft_ctrl_frame, {"None", "Hann", "Hamming", "Blackman", "Bartlett"}, 10, /*editable=*/false);
+  fft_window_combo = make_combobox(fft_ctrl_frame, {"None", "Hann", "Hamming", "Blackman", "Bartlett"}, 10,
+                                   /*editable=*/false);
   bind_variable(fft_window_combo, fft_window_var);
   pack_left(row, fft_window_combo, 0, 10);
   pack_left(row, new QLabel("Scale:", fft_ctrl_frame), 10, 4);
   fft_scale_var = new StringVar(stored.fft_scale, this);
-  fft_scale_combo = make_combobox(fft_ctrl_frame, {"log-log", "log-linear", "linear-log", "linear-linear"}, 12,
-                                  /*editable=*/false);
+  fft_scale_combo =
+      make_combobox(fft_ctrl_frame, {"log-log", "log-linear", "linear-log", "linear-linear"}, 12,
+                    /*editable=*/false);
   bind_variable(fft_scale_combo, fft_scale_var);
   pack_left(row, fft_scale_combo, 0, 10);
   row->addStretch(1);
@@ -257,11 +251,7 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
 void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
   auto* page = new QVBoxLayout(wavelet_tab);
   page->setContentsMargins(0, 0, 0, 0);
-  wavelet_ctrl_frame = new QFrame(wavelet_tab);
-  auto* row = new QHBoxLayout(wavelet_ctrl_frame);
-  row->setContentsMargins(5, 5, 5, 0);
-  row->setSpacing(0);
-  page->addWidget(wavelet_ctrl_frame);
+  auto* row = add_control_row(page, wavelet_ctrl_frame);
   pack_left(row, new QLabel("Wavelet:", wavelet_ctrl_frame), 0, 4);
   wavelet_type_var = new StringVar(stored.wavelet_type, this);
   wavelet_type_combo = make_combobox(wavelet_ctrl_frame, {"db4", "db8", "sym4", "sym8", "coif4", "haar"}, 8,
@@ -283,11 +273,7 @@ void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
 void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
   auto* page = new QVBoxLayout(emd_tab);
   page->setContentsMargins(0, 0, 0, 0);
-  emd_ctrl_frame = new QFrame(emd_tab);
-  auto* row = new QHBoxLayout(emd_ctrl_frame);
-  row->setContentsMargins(5, 5, 5, 0);
-  row->setSpacing(0);
-  page->addWidget(emd_ctrl_frame);
+  auto* row = add_control_row(page, emd_ctrl_frame);
   pack_left(row, new QLabel("Max IMFs:", emd_ctrl_frame), 0, 4);
   emd_max_imf_var = new IntVar(stored.emd_max_imf, this);
   emd_max_imf_spin = make_spinbox(emd_ctrl_frame, 1, 15, 1, 5);

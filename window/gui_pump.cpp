@@ -102,7 +102,8 @@ void SerialPlotter::process_text_buffer() {
     if (excess >= line_count) {
       trim.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     } else {
-      trim.setPosition(document->findBlockByNumber(static_cast<int>(excess)).position(), QTextCursor::KeepAnchor);
+      trim.setPosition(document->findBlockByNumber(static_cast<int>(excess)).position(),
+                       QTextCursor::KeepAnchor);
     }
     trim.removeSelectedText();
     trim.endEditBlock();

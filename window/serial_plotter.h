@@ -10,6 +10,8 @@
 //
 // Threads: everything runs on the GUI thread except `reader_loop`, which touches only
 // `serial_port`, `stop_event` and the two line queues, each queue under its own lock.
+#include <json/value.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,8 +30,6 @@
 #include "acquisition/text_history.h"
 #include "ui/dialogs.h"
 #include "window/time_stamp.h"
-
-#include <json/value.h>
 
 class QComboBox;
 class QFrame;

@@ -13,6 +13,15 @@
 
 namespace brenvix {
 
+QHBoxLayout* add_control_row(QVBoxLayout* page, QFrame*& frame) {
+  frame = new QFrame(page->parentWidget());
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(5, 5, 5, 0);
+  row->setSpacing(0);
+  page->addWidget(frame);
+  return row;
+}
+
 void pack_left(QBoxLayout* row, QWidget* widget, int left, int right) {
   if (left > 0) row->addSpacing(left);
   row->addWidget(widget);
@@ -44,8 +53,8 @@ QPushButton* make_button(QWidget* parent, const QString& text, const char* role)
   return button;
 }
 
-void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame, QScrollArea*& scroll_canvas,
-                      QWidget*& inner_frame) {
+void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame,
+                      QScrollArea*& scroll_canvas, QWidget*& inner_frame) {
   outer_frame = new QFrame(page);
   auto* outer = new QVBoxLayout(outer_frame);
   outer->setContentsMargins(5, 0, 5, 5);

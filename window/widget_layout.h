@@ -8,6 +8,7 @@
 class QBoxLayout;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
@@ -16,6 +17,10 @@ class QWidget;
 namespace brenvix {
 
 class AnyTextSpinBox;
+
+// The control row at the top of a tab page: a frame added to `page`, 5 pixels from the page's
+// sides and top, whose controls are placed from the left.
+QHBoxLayout* add_control_row(QVBoxLayout* page, QFrame*& frame);
 
 // Adds `widget` to `row` with `left` and `right` pixels of space beside it.
 void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
@@ -33,7 +38,7 @@ QPushButton* make_button(QWidget* parent, const QString& text, const char* role)
 
 // The tall-figure area of the Wavelet and EMD tabs: an outer frame filling the rest of the page,
 // a vertically scrolling area, and the inner frame it shows, always as wide as the visible area.
-void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame, QScrollArea*& scroll_canvas,
-                      QWidget*& inner_frame);
+void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame,
+                      QScrollArea*& scroll_canvas, QWidget*& inner_frame);
 
 }  // namespace brenvix

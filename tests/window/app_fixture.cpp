@@ -51,7 +51,9 @@ SerialPlotter& AppTest::start() {
   return *app;
 }
 
-std::string AppTest::view_text() const { return app->text->toPlainText().toStdString(); }
+std::string AppTest::view_text() const {
+  return app->text->toPlainText().toStdString();
+}
 
 }  // namespace brenvix::test
 

@@ -1,6 +1,8 @@
 #pragma once
 // A whole application object on the offscreen platform, in a fresh working folder, with message
 // boxes answered by the test and the process exit recorded instead of performed.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QString>
 #include <chrono>
@@ -9,8 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "ui/dialogs.h"
 #include "ui/root_window.h"
@@ -39,7 +39,8 @@ class RecordingDialogs : public Dialogs {
 };
 
 // Runs the event loop until `done` holds or `timeout` passes; returns whether it held.
-bool run_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+bool run_until(const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 class AppTest : public ::testing::Test {
  protected:

@@ -230,11 +230,12 @@ TEST_F(SerialSessionTest, ClosingWritesSettingsStopsEverythingAndExitsWithZero) 
   std::ifstream in(folder / "brenvix_config.json");
   std::stringstream written;
   written << in.rdbuf();
-  EXPECT_EQ(written.str(), "{\"port\": \"" + device.path() +
-                               "\", \"baudrate\": \"57600\", \"timestamp_enabled\": true, \"max_text_lines\": 1000, "
-                               "\"plot_sample_size\": 200, \"sampling_freq\": 1.0, \"plot_xaxis\": \"Time\", "
-                               "\"fft_scale\": \"linear-log\", \"fft_window\": \"Blackman\", \"wavelet_type\": "
-                               "\"db4\", \"wavelet_level\": 4, \"emd_max_imf\": 5}");
+  EXPECT_EQ(written.str(),
+            "{\"port\": \"" + device.path() +
+                "\", \"baudrate\": \"57600\", \"timestamp_enabled\": true, \"max_text_lines\": 1000, "
+                "\"plot_sample_size\": 200, \"sampling_freq\": 1.0, \"plot_xaxis\": \"Time\", "
+                "\"fft_scale\": \"linear-log\", \"fft_window\": \"Blackman\", \"wavelet_type\": "
+                "\"db4\", \"wavelet_level\": 4, \"emd_max_imf\": 5}");
 }
 
 TEST_F(SerialSessionTest, UnreadableSettingAtCloseKeepsThePreviousFile) {

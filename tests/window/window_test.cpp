@@ -72,7 +72,8 @@ TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
 }
 
 TEST_F(WindowTest, StoredSettingsAreShown) {
-  write_config(R"({"max_text_lines": 750, "plot_sample_size": 300, "sampling_freq": "50", "fft_window": "Hamming",
+  write_config(
+      R"({"max_text_lines": 750, "plot_sample_size": 300, "sampling_freq": "50", "fft_window": "Hamming",
                    "plot_xaxis": "time", "baudrate": "9600", "timestamp_enabled": false, "wavelet_level": 7,
                    "emd_max_imf": 3, "wavelet_type": "sym8", "fft_scale": "log-log", "unknown": 1})");
   SerialPlotter& a = start();
@@ -105,7 +106,8 @@ TEST_F(WindowTest, UnusableConfigurationFilesGiveDefaults) {
       {"5", false},
       {"{not json", true},
       {"", true},
-      {R"({"max_text_lines": -3, "plot_sample_size": 0, "sampling_freq": null, "timestamp_enabled": "yes"})", false},
+      {R"({"max_text_lines": -3, "plot_sample_size": 0, "sampling_freq": null, "timestamp_enabled": "yes"})",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
