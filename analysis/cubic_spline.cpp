@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 // The operation order below is deliberate (see the header): every expression is evaluated in the
@@ -10,16 +11,26 @@
 namespace brenvix::analysis {
 namespace {
 
+// Two doubles in one register (GCC and Clang vector extensions); arithmetic on them is the same
+// IEEE arithmetic per lane.
+using Doubles = double __attribute__((vector_size(16)));
+
+constexpr std::size_t kFillWidth = 8;
+
 template <class T>
 void grow(std::vector<T>& buffer, std::size_t n) {
   if (buffer.size() < n) buffer.resize(n);
 }
 
+void check_knot_count(const SplineFit& fit) {
+  if (fit.x.size() != fit.y.size()) throw std::invalid_argument("cubic spline: x and y differ in length");
+  if (fit.x.size() < 3) throw std::invalid_argument("cubic spline: at least three knots are needed");
+}
+
 void check_knots(const SplineFit& fit) {
+  check_knot_count(fit);
   const auto& x = fit.x;
   const auto& y = fit.y;
-  if (x.size() != y.size()) throw std::invalid_argument("cubic spline: x and y differ in length");
-  if (x.size() < 3) throw std::invalid_argument("cubic spline: at least three knots are needed");
   for (std::size_t i = 0; i < x.size(); ++i) {
     if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
       throw std::invalid_argument("cubic spline: knots must be finite");
@@ -63,151 +74,246 @@ void natural_three_knots(const SplineFit& fit) {
   }
 }
 
-// Not-a-knot slope system of one fit, solved in place: the knot slopes end up in b.
+// Not-a-knot slope system of one fit. Each row is built just before the elimination needs it,
+// and each piece's coefficients are formed as soon as its end slopes are known: the elimination
+// and the back substitution are chains of dependent divisions, and that work runs in their
+// shadow. A plain struct: solve_pair works on two of them at once.
 struct System {
+  System(const SplineFit& fit, SplineWorkspace::Buffers& buf)
+      : x(fit.x.data()), y(fit.y.data()), n(fit.x.size()) {
+    for (auto* v :
+         {&buf.step, &buf.slope, &buf.diag, &buf.upper, &buf.lower, &buf.fill, &buf.rhs, &buf.c0, &buf.c1}) {
+      grow(*v, n);
+    }
+    h = buf.step.data();
+    m = buf.slope.data();
+    d = buf.diag.data();
+    du = buf.upper.data();
+    dl = buf.lower.data();
+    e = buf.fill.data();
+    b = buf.rhs.data();
+    c0 = buf.c0.data();
+    c1 = buf.c1.data();
+  }
+
+  std::size_t rows() const { return n - 1; }
+
+  // Knot spacing and chord slope of piece j.
+  void step(std::size_t j) {
+    h[j] = x[j + 1] - x[j];
+    m[j] = (y[j + 1] - y[j]) / h[j];
+  }
+
+  // The first row; its third-derivative condition spans the first two pieces.
+  void begin() {
+    step(0);
+    step(1);
+    const double span_first = x[2] - x[0];
+    d[0] = h[1];
+    du[0] = span_first;
+    b[0] = (((h[0] + 2.0 * span_first) * h[1]) * m[0] + (h[0] * h[0]) * m[1]) / span_first;
+  }
+
+  // Row r needs the step of piece r first when it is an inner row after the second.
+  bool row_needs_step(std::size_t r) const { return r >= 2 && r + 1 < n; }
+
+  // Row r >= 1, once the steps it uses are known.
+  void build_row(std::size_t r) {
+    if (r + 1 < n) {
+      dl[r - 1] = h[r];
+      d[r] = 2.0 * (h[r - 1] + h[r]);
+      du[r] = h[r - 1];
+      b[r] = 3.0 * ((h[r] * m[r - 1]) + (h[r - 1] * m[r]));
+    } else {
+      const double span_last = x[n - 1] - x[n - 3];
+      dl[n - 2] = span_last;
+      d[n - 1] = h[n - 3];
+      b[n - 1] = ((h[n - 2] * h[n - 2]) * m[n - 3] + ((2.0 * span_last + h[n - 2]) * h[n - 3]) * m[n - 2]) /
+                 span_last;
+    }
+  }
+
+  // Builds row i + 1 and eliminates row i (i = 0 .. rows() - 1, in order).
+  void advance(std::size_t i) {
+    if (row_needs_step(i + 1)) step(i + 1);
+    build_row(i + 1);
+    eliminate(i);
+  }
+
+  // Gaussian elimination with partial pivoting between neighbouring rows; an exchange leaves one
+  // fill-in element e_i two places right of the diagonal.
+  void eliminate(std::size_t i) {
+    if (std::fabs(d[i]) >= std::fabs(dl[i])) {
+      const double f = dl[i] / d[i];
+      d[i + 1] -= f * du[i];
+      b[i + 1] -= f * b[i];
+      e[i] = 0.0;
+    } else {
+      const double f = d[i] / dl[i];
+      d[i] = dl[i];
+      const double tmp = d[i + 1];
+      d[i + 1] = du[i] - f * tmp;
+      if (i + 2 < n) {
+        e[i] = du[i + 1];
+        du[i + 1] = -f * e[i];
+      }
+      du[i] = tmp;
+      const double b_i = b[i];
+      b[i] = b[i + 1];
+      b[i + 1] = b_i - f * b[i + 1];
+    }
+  }
+
+  // Slopes of the last two knots (kept in b) and the last piece.
+  void begin_back() {
+    b[n - 1] = b[n - 1] / d[n - 1];
+    b[n - 2] = (b[n - 2] - du[n - 2] * b[n - 1]) / d[n - 2];
+    coefficients(n - 2);
+  }
+
+  // Slope of knot i (i = n - 3 .. 0, in order).
+  void back_slope(std::size_t i) { b[i] = ((b[i] - du[i] * b[i + 1]) - e[i] * b[i + 2]) / d[i]; }
+
+  void back(std::size_t i) {
+    back_slope(i);
+    coefficients(i);
+  }
+
+  // Power form about the left knot, c3 + c2 u + c1 u^2 + c0 u^3 with c3 = y_i and c2 = the slope
+  // s_i: with equal y all slopes are exactly 0 and the curve is exactly constant.
+  void coefficients(std::size_t i) {
+    const double t = ((b[i] + b[i + 1]) - 2.0 * m[i]) / h[i];
+    c0[i] = t / h[i];
+    c1[i] = (m[i] - b[i]) / h[i] - t;
+  }
+
+  void evaluate(std::span<double> out, SplineWorkspace::Buffers& buf) const;
+
   const double* x;
   const double* y;
   std::size_t n;
   double *h, *m, *d, *du, *dl, *e, *b, *c0, *c1;
 };
 
-System set_up(const SplineFit& fit, SplineWorkspace::Buffers& buf) {
-  const std::size_t n = fit.x.size();
-  for (auto* v :
-       {&buf.step, &buf.slope, &buf.diag, &buf.upper, &buf.lower, &buf.fill, &buf.rhs, &buf.c0, &buf.c1}) {
-    grow(*v, n);
+void System::evaluate(std::span<double> out, SplineWorkspace::Buffers& buf) const {
+  const std::size_t grid = out.size();
+  if (grid == 0) return;
+  // The first grid point at or right of each knot, clamped to the grid (a loop the compiler
+  // vectorises: the ceiling is formed from a truncation).
+  grow(buf.first_point, n);
+  std::uint32_t* first = buf.first_point.data();
+  const double limit = static_cast<double>(grid);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double at = x[i] > 0.0 ? (x[i] < limit ? x[i] : limit) : 0.0;
+    const auto whole = static_cast<std::int32_t>(at);
+    first[i] = static_cast<std::uint32_t>(whole + static_cast<std::int32_t>(static_cast<double>(whole) < at));
   }
-  System s{fit.x.data(),     fit.y.data(),     n,
-           buf.step.data(),  buf.slope.data(), buf.diag.data(),
-           buf.upper.data(), buf.lower.data(), buf.fill.data(),
-           buf.rhs.data(),   buf.c0.data(),    buf.c1.data()};
-  const double* x = s.x;
-  const double* y = s.y;
+  first[0] = 0;                                     // the first piece extends to the left
+  first[n - 1] = static_cast<std::uint32_t>(grid);  // and the last one to the right
+  // Then the piece of every grid point, filled eight at a time: a piece's spill past its end is
+  // overwritten by the next piece, so most pieces take one round and no mispredicted branch.
+  // The buffer has room for the spill of the last piece.
+  grow(buf.piece_of, grid + kFillWidth);
+  std::uint32_t* piece = buf.piece_of.data();
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    s.h[i] = x[i + 1] - x[i];
-    s.m[i] = (y[i + 1] - y[i]) / s.h[i];
-  }
-  // The end rows tie the third derivative across the second and the second-to-last knot.
-  const double* h = s.h;
-  const double* m = s.m;
-  const double span_first = x[2] - x[0];
-  s.d[0] = h[1];
-  s.du[0] = span_first;
-  s.b[0] = (((h[0] + 2.0 * span_first) * h[1]) * m[0] + (h[0] * h[0]) * m[1]) / span_first;
-  for (std::size_t i = 1; i + 1 < n; ++i) {
-    s.dl[i - 1] = h[i];
-    s.d[i] = 2.0 * (h[i - 1] + h[i]);
-    s.du[i] = h[i - 1];
-    s.b[i] = 3.0 * ((h[i] * m[i - 1]) + (h[i - 1] * m[i]));
-  }
-  const double span_last = x[n - 1] - x[n - 3];
-  s.dl[n - 2] = span_last;
-  s.d[n - 1] = h[n - 3];
-  s.b[n - 1] =
-      ((h[n - 2] * h[n - 2]) * m[n - 3] + ((2.0 * span_last + h[n - 2]) * h[n - 3]) * m[n - 2]) / span_last;
-  return s;
-}
-
-// Row i of Gaussian elimination with partial pivoting between neighbouring rows; an exchange
-// leaves one fill-in element e_i two places right of the diagonal.
-inline void eliminate_row(const System& s, std::size_t i) {
-  double* d = s.d;
-  double* du = s.du;
-  double* b = s.b;
-  if (std::fabs(d[i]) >= std::fabs(s.dl[i])) {
-    const double f = s.dl[i] / d[i];
-    d[i + 1] -= f * du[i];
-    b[i + 1] -= f * b[i];
-    s.e[i] = 0.0;
-  } else {
-    const double f = d[i] / s.dl[i];
-    d[i] = s.dl[i];
-    const double tmp = d[i + 1];
-    d[i + 1] = du[i] - f * tmp;
-    if (i + 2 < s.n) {
-      s.e[i] = du[i + 1];
-      du[i + 1] = -f * s.e[i];
+    for (std::size_t t = first[i]; t < first[i + 1]; t += kFillWidth) {
+      for (std::size_t j = 0; j < kFillWidth; ++j) piece[t + j] = static_cast<std::uint32_t>(i);
     }
-    du[i] = tmp;
-    const double b_i = b[i];
-    b[i] = b[i + 1];
-    b[i + 1] = b_i - f * b[i + 1];
+  }
+
+  // Two grid points at a time; the loads gather each point's own piece.
+  const double* s = b;
+  double* v_out = out.data();
+  Doubles t2{0.0, 1.0};
+  std::size_t t = 0;
+  for (; t + 1 < grid; t += 2, t2 += 2.0) {
+    const std::uint32_t p = piece[t];
+    const std::uint32_t q = piece[t + 1];
+    const Doubles u = t2 - Doubles{x[p], x[q]};
+    const Doubles uu = u * u;
+    Doubles v = Doubles{y[p], y[q]} + Doubles{s[p], s[q]} * u;
+    v = v + Doubles{c1[p], c1[q]} * uu;
+    v = v + Doubles{c0[p], c0[q]} * (uu * u);
+    std::memcpy(v_out + t, &v, sizeof v);
+  }
+  if (t < grid) {
+    const std::uint32_t p = piece[t];
+    const double u = static_cast<double>(t) - x[p];
+    const double uu = u * u;
+    double v = y[p] + s[p] * u;
+    v = v + c1[p] * uu;
+    v = v + c0[p] * (uu * u);
+    v_out[t] = v;
   }
 }
 
-inline void start_back_substitution(const System& s) {
-  const std::size_t n = s.n;
-  s.b[n - 1] = s.b[n - 1] / s.d[n - 1];
-  s.b[n - 2] = (s.b[n - 2] - s.du[n - 2] * s.b[n - 1]) / s.d[n - 2];
+void solve(System& s) {
+  s.begin();
+  for (std::size_t i = 0; i < s.rows(); ++i) s.advance(i);
+  s.begin_back();
+  for (std::size_t i = s.rows() - 1; i-- > 0;) s.back(i);
 }
 
-inline void back_substitute_row(const System& s, std::size_t i) {
-  s.b[i] = ((s.b[i] - s.du[i] * s.b[i + 1]) - s.e[i] * s.b[i + 2]) / s.d[i];
+// The same lane arithmetic as System::step and System::coefficients for one piece of each of two
+// systems: the divider, which the chains keep busy, then takes one instruction for both.
+Doubles pair(const double* a, std::size_t i, const double* b, std::size_t j) {
+  return Doubles{a[i], b[j]};
 }
 
-void solve(const System& s) {
-  for (std::size_t i = 0; i + 1 < s.n; ++i) eliminate_row(s, i);
-  start_back_substitution(s);
-  for (std::size_t i = s.n - 2; i-- > 0;) back_substitute_row(s, i);
+void step_both(System& a, System& b, std::size_t j) {
+  const Doubles h = pair(a.x, j + 1, b.x, j + 1) - pair(a.x, j, b.x, j);
+  const Doubles m = (pair(a.y, j + 1, b.y, j + 1) - pair(a.y, j, b.y, j)) / h;
+  a.h[j] = h[0];
+  b.h[j] = h[1];
+  a.m[j] = m[0];
+  b.m[j] = m[1];
+}
+
+void coefficients_both(System& a, std::size_t i, System& b, std::size_t k) {
+  const Doubles s = pair(a.b, i, b.b, k);
+  const Doubles h = pair(a.h, i, b.h, k);
+  const Doubles m = pair(a.m, i, b.m, k);
+  const Doubles t = ((s + pair(a.b, i + 1, b.b, k + 1)) - 2.0 * m) / h;
+  const Doubles c0 = t / h;
+  const Doubles c1 = (m - s) / h - t;
+  a.c0[i] = c0[0];
+  b.c0[k] = c0[1];
+  a.c1[i] = c1[0];
+  b.c1[k] = c1[1];
 }
 
 // Two systems with their dependency chains interleaved row by row.
-void solve_pair(const System& a, const System& b) {
-  const std::size_t rows_a = a.n - 1;
-  const std::size_t rows_b = b.n - 1;
-  const std::size_t both = std::min(rows_a, rows_b);
+void solve_pair(System& a, System& b) {
+  a.begin();
+  b.begin();
+  const std::size_t both = std::min(a.rows(), b.rows());
   for (std::size_t i = 0; i < both; ++i) {
-    eliminate_row(a, i);
-    eliminate_row(b, i);
-  }
-  for (std::size_t i = both; i < rows_a; ++i) eliminate_row(a, i);
-  for (std::size_t i = both; i < rows_b; ++i) eliminate_row(b, i);
-
-  start_back_substitution(a);
-  start_back_substitution(b);
-  std::size_t ia = a.n - 2;  // one past the next row to do
-  std::size_t ib = b.n - 2;
-  for (; ia > 0 && ib > 0; --ia, --ib) {
-    back_substitute_row(a, ia - 1);
-    back_substitute_row(b, ib - 1);
-  }
-  for (; ia > 0; --ia) back_substitute_row(a, ia - 1);
-  for (; ib > 0; --ib) back_substitute_row(b, ib - 1);
-}
-
-// Power form about the left knot of each piece, c3 + c2 u + c1 u^2 + c0 u^3 with c3 = y_i and
-// c2 = the slope s_i: with equal y all slopes are exactly 0 and the curve is exactly constant.
-void evaluate(const System& s, std::span<double> out, std::vector<std::uint32_t>& starts) {
-  const double* slope = s.b;
-  for (std::size_t i = 0; i + 1 < s.n; ++i) {
-    const double t = ((slope[i] + slope[i + 1]) - 2.0 * s.m[i]) / s.h[i];
-    s.c0[i] = t / s.h[i];
-    s.c1[i] = (s.m[i] - slope[i]) / s.h[i] - t;
-  }
-  const std::size_t grid = out.size();
-  if (grid == 0) return;
-  // Piece of t = the number of inner knots at or left of t. Counting where the pieces begin
-  // avoids a branch per piece, which would be mispredicted for irregular knots.
-  grow(starts, grid);
-  std::fill_n(starts.begin(), grid, 0u);
-  std::size_t piece = 0;
-  const double last_t = static_cast<double>(grid - 1);
-  for (std::size_t i = 1; i + 1 < s.n; ++i) {
-    if (s.x[i] <= 0.0) {
-      ++piece;
-    } else if (s.x[i] <= last_t) {
-      ++starts[static_cast<std::size_t>(std::ceil(s.x[i]))];
+    const std::size_t r = i + 1;
+    if (a.row_needs_step(r) && b.row_needs_step(r)) {
+      step_both(a, b, r);
+    } else {
+      if (a.row_needs_step(r)) a.step(r);
+      if (b.row_needs_step(r)) b.step(r);
     }
+    a.build_row(r);
+    b.build_row(r);
+    a.eliminate(i);
+    b.eliminate(i);
   }
-  for (std::size_t t = 0; t < grid; ++t) {
-    piece += starts[t];
-    const double u = static_cast<double>(t) - s.x[piece];
-    const double uu = u * u;
-    double v = s.y[piece] + slope[piece] * u;
-    v = v + s.c1[piece] * uu;
-    v = v + s.c0[piece] * (uu * u);
-    out[t] = v;
+  for (std::size_t i = both; i < a.rows(); ++i) a.advance(i);
+  for (std::size_t i = both; i < b.rows(); ++i) b.advance(i);
+
+  a.begin_back();
+  b.begin_back();
+  std::size_t ia = a.rows() - 1;  // one past the next row to do
+  std::size_t ib = b.rows() - 1;
+  for (; ia > 0 && ib > 0; --ia, --ib) {
+    a.back_slope(ia - 1);
+    b.back_slope(ib - 1);
+    coefficients_both(a, ia - 1, b, ib - 1);
   }
+  for (; ia > 0; --ia) a.back(ia - 1);
+  for (; ib > 0; --ib) b.back(ib - 1);
 }
 
 }  // namespace
@@ -218,7 +324,8 @@ void SplineWorkspace::reserve(std::size_t knots, std::size_t grid) {
                     &buf->c0, &buf->c1}) {
       grow(*v, knots);
     }
-    grow(buf->starts, grid);
+    grow(buf->piece_of, grid + kFillWidth);
+    grow(buf->first_point, knots);
   }
 }
 
@@ -230,24 +337,24 @@ void interpolate_cubic_spline(std::span<const double> x, std::span<const double>
     natural_three_knots(fit);
     return;
   }
-  const System s = set_up(fit, work.first_);
+  System s(fit, work.first_);
   solve(s);
-  evaluate(s, out, work.first_.starts);
+  s.evaluate(out, work.first_);
 }
 
 void interpolate_cubic_spline_pair(const SplineFit& first, const SplineFit& second, SplineWorkspace& work) {
-  check_knots(first);
-  check_knots(second);
+  check_knot_count(first);
+  check_knot_count(second);
   if (first.x.size() == 3 || second.x.size() == 3) {
     interpolate_cubic_spline(first.x, first.y, first.out, work);
     interpolate_cubic_spline(second.x, second.y, second.out, work);
     return;
   }
-  const System a = set_up(first, work.first_);
-  const System b = set_up(second, work.second_);
+  System a(first, work.first_);
+  System b(second, work.second_);
   solve_pair(a, b);
-  evaluate(a, first.out, work.first_.starts);
-  evaluate(b, second.out, work.second_.starts);
+  a.evaluate(first.out, work.first_);
+  b.evaluate(second.out, work.second_);
 }
 
 }  // namespace brenvix::analysis

@@ -26,7 +26,8 @@ class SplineWorkspace {
 
   struct Buffers {
     std::vector<double> step, slope, diag, upper, lower, fill, rhs, c0, c1;
-    std::vector<std::uint32_t> starts;  // number of pieces that begin at each grid point
+    std::vector<std::uint32_t> first_point;  // the first grid point of each piece
+    std::vector<std::uint32_t> piece_of;     // the piece of each grid point
   };
 
  private:
@@ -48,7 +49,8 @@ void interpolate_cubic_spline(std::span<const double> x, std::span<const double>
 
 // Two independent fits, each with exactly the result of interpolate_cubic_spline. Their slope
 // systems are solved side by side: each solve is one long chain of dependent divisions, and two
-// interleaved chains take little longer than one.
+// interleaved chains take little longer than one. For callers that build their knots valid (the
+// envelopes do): only the knot counts are checked, so that the checks cost no extra pass.
 void interpolate_cubic_spline_pair(const SplineFit& first, const SplineFit& second, SplineWorkspace& work);
 
 }  // namespace brenvix::analysis

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -104,14 +103,7 @@ bool looks_like_mode(const std::vector<double>& h_new, const std::vector<double>
 void subtract_mean_envelope(Workspace& w) {
   const std::size_t n = w.h_old.size();
   w.h.resize(n);
-  bool overflow = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double mean = 0.5 * (w.upper[i] + w.lower[i]);
-    const double v = w.h_old[i] - mean;
-    overflow |= !(std::fabs(v) <= std::numeric_limits<double>::max());
-    w.h[i] = v;
-  }
-  if (overflow) throw std::domain_error("EMD: the values are too large, an envelope overflowed");
+  for (std::size_t i = 0; i < n; ++i) w.h[i] = w.h_old[i] - 0.5 * (w.upper[i] + w.lower[i]);
 }
 
 // Sifts one mode out of r into w.h.
@@ -134,6 +126,9 @@ void sift(std::span<const double> r, Workspace& w, SiftState& state) {
     std::swap(w.h, w.h_old);
     subtract_mean_envelope(w);
     find_extrema(w.h, w.extrema);
+    if (!w.extrema.all_finite()) {
+      throw std::domain_error("EMD: the values are too large, an envelope overflowed");
+    }
     const auto extrema = static_cast<long>(w.extrema.count());
     const auto crossings = static_cast<long>(w.extrema.zero_crossings());
     state.last_extrema = extrema;

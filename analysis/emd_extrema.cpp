@@ -1,6 +1,11 @@
 #include "analysis/emd_extrema.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 // The loops over the samples are branch-free: on noise about every other sample is an extremum,
 // and a branch per sample would be mispredicted half of the time.
@@ -8,8 +13,28 @@
 namespace brenvix::analysis {
 namespace {
 
-void grow(std::vector<std::size_t>& buffer, std::size_t n) {
+// Two doubles and two comparison masks in one register (GCC and Clang vector extensions).
+using Doubles = double __attribute__((vector_size(16)));
+using Masks = std::int64_t __attribute__((vector_size(16)));
+
+Doubles magnitude(Doubles v) {
+  return std::bit_cast<Doubles>(std::bit_cast<Masks>(v) & std::numeric_limits<std::int64_t>::max());
+}
+
+Doubles load_pair(const double* p) {
+  Doubles v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+template <class T>
+void grow(std::vector<T>& buffer, std::size_t n) {
   if (buffer.size() < n) buffer.resize(n);
+}
+
+// Zero crossings between neighbours a and b: a sign change, or a run of zeros beginning at b.
+std::size_t crossings_between(double a, double b) {
+  return static_cast<std::size_t>(a * b < 0.0) + static_cast<std::size_t>((b == 0.0) & (a != 0.0));
 }
 
 // Middle of [b, e], a .5 going to the even neighbour.
@@ -18,15 +43,6 @@ std::size_t middle_half_even(std::size_t b, std::size_t e) {
   const std::size_t low = sum / 2;
   if (sum % 2 == 0) return low;
   return low % 2 == 0 ? low : low + 1;
-}
-
-std::size_t count_zero_crossings(std::span<const double> h) {
-  std::size_t count = h[0] == 0.0 ? 1 : 0;
-  for (std::size_t k = 0; k + 1 < h.size(); ++k) {
-    count += static_cast<std::size_t>(h[k] * h[k + 1] < 0.0);
-    count += static_cast<std::size_t>((h[k + 1] == 0.0) & (h[k] != 0.0));  // a run of zeros begins
-  }
-  return count;
 }
 
 // Extrema at the middle of flat runs, into `maxima` and `minima`; returns their counts.
@@ -79,31 +95,78 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   out.n_minima_ = 0;
   out.zero_crossings_ = 0;
   const std::size_t n = h.size();
-  if (n == 0) return;
-  out.zero_crossings_ = count_zero_crossings(h);
-  if (n < 3) return;
-
+  if (n < 3) {
+    out.finite_ = std::all_of(h.begin(), h.end(), [](double v) { return std::isfinite(v); });
+    if (n > 0) out.zero_crossings_ = static_cast<std::size_t>(h[0] == 0.0);
+    if (n == 2) out.zero_crossings_ += crossings_between(h[0], h[1]);
+    return;
+  }
   for (auto* buffer : {&out.maxima_, &out.minima_, &out.flat_maxima_, &out.flat_minima_, &out.merged_}) {
     grow(*buffer, n);
   }
+  grow(out.kind_, n);
+
+  // First pass, two samples at a time: a code per inner sample (1 maximum, 2 minimum, 0
+  // neither), and the counts of flat slopes, zero crossings and non-finite samples. Every count
+  // comes from a single comparison mask (-1 where true): GCC 12 turns a combination of two masks
+  // into scalar code when it feeds an addition.
+  std::int64_t* kind = out.kind_.data();
+  const double* x = h.data();
+  Masks flat_acc{0, 0};
+  Masks crossing_acc{0, 0};
+  Masks bad_acc{0, 0};
+  std::size_t k = 1;
+  for (; k + 2 < n; k += 2) {
+    const Doubles prev = load_pair(x + k - 1);
+    const Doubles cur = load_pair(x + k);
+    const Doubles next = load_pair(x + k + 1);
+    const Doubles before = cur - prev;
+    const Doubles after = next - cur;
+    const Masks turn = before * after < 0.0;  // an underflowing product does not count
+    const Masks code = (turn & (before > 0.0) & 1) | (turn & (before < 0.0) & 2);
+    std::memcpy(kind + k, &code, sizeof code);
+    flat_acc -= before == 0.0;
+    // A sign change, or a run of zeros that begins at cur (cur is 0, but not both are).
+    crossing_acc -= prev * cur < 0.0;
+    crossing_acc -= cur == 0.0;
+    crossing_acc += magnitude(prev) + magnitude(cur) == 0.0;
+    const Doubles zero_if_finite = cur - cur;
+    bad_acc |= ~(zero_if_finite == zero_if_finite);
+  }
+  std::size_t crossings = static_cast<std::size_t>(crossing_acc[0] + crossing_acc[1]);
+  std::size_t flat_slopes = static_cast<std::size_t>(flat_acc[0] + flat_acc[1]);
+  bool finite = (bad_acc[0] | bad_acc[1]) == 0 && std::isfinite(x[0]) && std::isfinite(x[n - 1]);
+  for (; k + 1 < n; ++k) {  // the last inner sample when their number is odd
+    const double before = x[k] - x[k - 1];
+    const double after = x[k + 1] - x[k];
+    const bool turn = before * after < 0.0;
+    kind[k] = static_cast<std::int64_t>(turn & (before > 0.0)) |
+              (static_cast<std::int64_t>(turn & (before < 0.0)) << 1);
+    crossings += crossings_between(x[k - 1], x[k]);
+    flat_slopes += static_cast<std::size_t>(before == 0.0);
+    finite = finite && std::isfinite(x[k]);
+  }
+  flat_slopes += static_cast<std::size_t>(x[n - 1] - x[n - 2] == 0.0);
+  out.finite_ = finite;
+
+  // Second pass: the indices. Two neighbours are never both maxima (nor both minima), so each
+  // pair of samples adds at most one of each; the index is written unconditionally and kept by
+  // advancing the count.
   std::size_t* maxima = out.maxima_.data();
   std::size_t* minima = out.minima_.data();
   std::size_t n_max = 0;
   std::size_t n_min = 0;
-  bool flat = false;
-  double before = h[1] - h[0];
-  for (std::size_t k = 1; k + 1 < n; ++k) {
-    const double after = h[k + 1] - h[k];
-    const bool turn = before * after < 0.0;  // an underflowing product does not count
-    maxima[n_max] = k;
-    minima[n_min] = k;
-    n_max += static_cast<std::size_t>(turn & (before > 0.0));
-    n_min += static_cast<std::size_t>(turn & (before < 0.0));
-    flat |= after == 0.0;
-    before = after;
+  crossings += crossings_between(x[n - 2], x[n - 1]);
+  for (k = 1; k + 1 < n; k += 2) {
+    const std::int64_t second = k + 2 < n ? kind[k + 1] : 0;
+    const std::int64_t both = kind[k] | second;
+    maxima[n_max] = k + static_cast<std::size_t>(second & 1);
+    minima[n_min] = k + static_cast<std::size_t>((second >> 1) & 1);
+    n_max += static_cast<std::size_t>(both & 1);
+    n_min += static_cast<std::size_t>((both >> 1) & 1);
   }
-  flat |= h[1] - h[0] == 0.0;
-  if (flat) {
+  out.zero_crossings_ = static_cast<std::size_t>(x[0] == 0.0) + crossings;
+  if (flat_slopes > 0) {
     const auto [flat_max, flat_min] = find_flat_extrema(h, out.flat_maxima_.data(), out.flat_minima_.data());
     n_max = merge_into(out.maxima_, n_max, out.flat_maxima_, flat_max, out.merged_);
     n_min = merge_into(out.minima_, n_min, out.flat_minima_, flat_min, out.merged_);

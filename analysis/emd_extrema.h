@@ -2,6 +2,7 @@
 // Local extrema and zero crossings of a sampled sequence as the sifting of the empirical mode
 // decomposition sees them: sample based, with a flat run reduced to one point at its middle.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -16,13 +17,17 @@ class Extrema {
   std::span<const std::size_t> minima() const { return {minima_.data(), n_minima_}; }
   std::size_t count() const { return n_maxima_ + n_minima_; }
   std::size_t zero_crossings() const { return zero_crossings_; }
+  // False when a sample is NaN or infinite (the extrema then mean little).
+  bool all_finite() const { return finite_; }
 
  private:
   friend void find_extrema(std::span<const double> h, Extrema& out);
   std::vector<std::size_t> maxima_, minima_, flat_maxima_, flat_minima_, merged_;
+  std::vector<std::int64_t> kind_;  // per sample: 1 maximum, 2 minimum, 0 neither
   std::size_t n_maxima_ = 0;
   std::size_t n_minima_ = 0;
   std::size_t zero_crossings_ = 0;
+  bool finite_ = true;
 };
 
 // Fills `out` for h (any length; fewer than 3 samples have no extrema).
