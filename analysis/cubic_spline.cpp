@@ -15,7 +15,7 @@ namespace {
 // IEEE arithmetic per lane.
 using Doubles = double __attribute__((vector_size(16)));
 
-constexpr std::size_t kFillWidth = 8;
+constexpr std::size_t kChunk = 4;  // grid points per round of piece evaluation
 
 template <class T>
 void grow(std::vector<T>& buffer, std::size_t n) {
@@ -80,11 +80,14 @@ void natural_three_knots(const SplineFit& fit) {
 // shadow. A plain struct: solve_pair works on two of them at once.
 struct System {
   System(const SplineFit& fit, SplineWorkspace::Buffers& buf)
-      : x(fit.x.data()), y(fit.y.data()), n(fit.x.size()) {
+      : x(fit.x.data()), y(fit.y.data()), n(fit.x.size()), out(fit.out.data()), grid(fit.out.size()) {
     for (auto* v :
          {&buf.step, &buf.slope, &buf.diag, &buf.upper, &buf.lower, &buf.fill, &buf.rhs, &buf.c0, &buf.c1}) {
       grow(*v, n);
     }
+    grow(buf.first_point, n);
+    first = buf.first_point.data();
+    find_first_points();
     h = buf.step.data();
     m = buf.slope.data();
     d = buf.diag.data();
@@ -187,63 +190,73 @@ struct System {
     c1[i] = (m[i] - b[i]) / h[i] - t;
   }
 
-  void evaluate(std::span<double> out, SplineWorkspace::Buffers& buf) const;
+  // The first grid point at or right of each knot, clamped to the grid; the end pieces extend
+  // to the ends of the grid. (A loop the compiler vectorises: the ceiling comes from a
+  // truncation.)
+  void find_first_points() {
+    const double limit = static_cast<double>(grid);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double at = x[i] > 0.0 ? (x[i] < limit ? x[i] : limit) : 0.0;
+      const auto whole = static_cast<std::int32_t>(at);
+      first[i] =
+          static_cast<std::uint32_t>(whole + static_cast<std::int32_t>(static_cast<double>(whole) < at));
+    }
+    first[0] = 0;
+    first[n - 1] = static_cast<std::uint32_t>(grid);
+  }
+
+  void evaluate_piece(std::size_t i) const;
+
+  // The whole curve, once all coefficients are known.
+  void evaluate() const {
+    for (std::size_t i = n - 1; i-- > 0;) evaluate_piece(i);
+  }
 
   const double* x;
   const double* y;
   std::size_t n;
+  double* out;
+  std::size_t grid;
+  std::uint32_t* first;
   double *h, *m, *d, *du, *dl, *e, *b, *c0, *c1;
 };
 
-void System::evaluate(std::span<double> out, SplineWorkspace::Buffers& buf) const {
-  const std::size_t grid = out.size();
-  if (grid == 0) return;
-  // The first grid point at or right of each knot, clamped to the grid (a loop the compiler
-  // vectorises: the ceiling is formed from a truncation).
-  grow(buf.first_point, n);
-  std::uint32_t* first = buf.first_point.data();
-  const double limit = static_cast<double>(grid);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double at = x[i] > 0.0 ? (x[i] < limit ? x[i] : limit) : 0.0;
-    const auto whole = static_cast<std::int32_t>(at);
-    first[i] = static_cast<std::uint32_t>(whole + static_cast<std::int32_t>(static_cast<double>(whole) < at));
-  }
-  first[0] = 0;                                     // the first piece extends to the left
-  first[n - 1] = static_cast<std::uint32_t>(grid);  // and the last one to the right
-  // Then the piece of every grid point, filled eight at a time: a piece's spill past its end is
-  // overwritten by the next piece, so most pieces take one round and no mispredicted branch.
-  // The buffer has room for the spill of the last piece.
-  grow(buf.piece_of, grid + kFillWidth);
-  std::uint32_t* piece = buf.piece_of.data();
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    for (std::size_t t = first[i]; t < first[i + 1]; t += kFillWidth) {
-      for (std::size_t j = 0; j < kFillWidth; ++j) piece[t + j] = static_cast<std::uint32_t>(i);
+// The grid points of piece i, kChunk at a time, the last chunk ending at the piece's end. Pieces
+// are evaluated from right to left, so a chunk that reaches left of the piece only writes points
+// that a later piece overwrites: most pieces take one round, without a mispredicted loop exit.
+// Near the start of the grid, where a chunk would reach before it, the points go one by one.
+void System::evaluate_piece(std::size_t i) const {
+  const std::size_t begin = first[i];
+  const std::size_t end = first[i + 1];
+  if (begin >= end) return;
+  const double xi = x[i];
+  const double yi = y[i];
+  const double si = b[i];
+  const double c1i = c1[i];
+  const double c0i = c0[i];
+  if (end < kChunk) {
+    for (std::size_t t = begin; t < end; ++t) {
+      const double u = static_cast<double>(t) - xi;
+      const double uu = u * u;
+      double v = yi + si * u;
+      v = v + c1i * uu;
+      v = v + c0i * (uu * u);
+      out[t] = v;
     }
+    return;
   }
-
-  // Two grid points at a time; the loads gather each point's own piece.
-  const double* s = b;
-  double* v_out = out.data();
-  Doubles t2{0.0, 1.0};
-  std::size_t t = 0;
-  for (; t + 1 < grid; t += 2, t2 += 2.0) {
-    const std::uint32_t p = piece[t];
-    const std::uint32_t q = piece[t + 1];
-    const Doubles u = t2 - Doubles{x[p], x[q]};
-    const Doubles uu = u * u;
-    Doubles v = Doubles{y[p], y[q]} + Doubles{s[p], s[q]} * u;
-    v = v + Doubles{c1[p], c1[q]} * uu;
-    v = v + Doubles{c0[p], c0[q]} * (uu * u);
-    std::memcpy(v_out + t, &v, sizeof v);
-  }
-  if (t < grid) {
-    const std::uint32_t p = piece[t];
-    const double u = static_cast<double>(t) - x[p];
-    const double uu = u * u;
-    double v = y[p] + s[p] * u;
-    v = v + c1[p] * uu;
-    v = v + c0[p] * (uu * u);
-    v_out[t] = v;
+  for (std::size_t stop = end; stop > begin; stop -= kChunk) {
+    const std::size_t start = stop >= kChunk ? stop - kChunk : 0;
+    Doubles t2{static_cast<double>(start), static_cast<double>(start + 1)};
+    for (std::size_t j = 0; j < kChunk; j += 2, t2 += 2.0) {
+      const Doubles u = t2 - xi;
+      const Doubles uu = u * u;
+      Doubles v = yi + si * u;
+      v = v + c1i * uu;
+      v = v + c0i * (uu * u);
+      std::memcpy(out + start + j, &v, sizeof v);
+    }
+    if (stop < kChunk) break;
   }
 }
 
@@ -252,6 +265,7 @@ void solve(System& s) {
   for (std::size_t i = 0; i < s.rows(); ++i) s.advance(i);
   s.begin_back();
   for (std::size_t i = s.rows() - 1; i-- > 0;) s.back(i);
+  s.evaluate();
 }
 
 // The same lane arithmetic as System::step and System::coefficients for one piece of each of two
@@ -282,7 +296,9 @@ void coefficients_both(System& a, std::size_t i, System& b, std::size_t k) {
   b.c1[k] = c1[1];
 }
 
-// Two systems with their dependency chains interleaved row by row.
+// Two systems with their dependency chains interleaved row by row. The back substitution also
+// evaluates, two rows behind, the pieces whose coefficients are complete: that work fills the
+// time the chains leave idle.
 void solve_pair(System& a, System& b) {
   a.begin();
   b.begin();
@@ -307,24 +323,34 @@ void solve_pair(System& a, System& b) {
   b.begin_back();
   std::size_t ia = a.rows() - 1;  // one past the next row to do
   std::size_t ib = b.rows() - 1;
+  // Pieces from ia (ib) upwards have their coefficients; the ones above ia + 1 are evaluated.
   for (; ia > 0 && ib > 0; --ia, --ib) {
     a.back_slope(ia - 1);
     b.back_slope(ib - 1);
     coefficients_both(a, ia - 1, b, ib - 1);
+    if (ia + 1 < a.rows()) a.evaluate_piece(ia + 1);
+    if (ib + 1 < b.rows()) b.evaluate_piece(ib + 1);
   }
-  for (; ia > 0; --ia) a.back(ia - 1);
-  for (; ib > 0; --ib) b.back(ib - 1);
+  for (; ia > 0; --ia) {
+    a.back(ia - 1);
+    if (ia + 1 < a.rows()) a.evaluate_piece(ia + 1);
+  }
+  for (; ib > 0; --ib) {
+    b.back(ib - 1);
+    if (ib + 1 < b.rows()) b.evaluate_piece(ib + 1);
+  }
+  for (std::size_t i = std::min<std::size_t>(2, a.rows()); i-- > 0;) a.evaluate_piece(i);
+  for (std::size_t i = std::min<std::size_t>(2, b.rows()); i-- > 0;) b.evaluate_piece(i);
 }
 
 }  // namespace
 
-void SplineWorkspace::reserve(std::size_t knots, std::size_t grid) {
+void SplineWorkspace::reserve(std::size_t knots) {
   for (auto* buf : {&first_, &second_}) {
     for (auto* v : {&buf->step, &buf->slope, &buf->diag, &buf->upper, &buf->lower, &buf->fill, &buf->rhs,
                     &buf->c0, &buf->c1}) {
       grow(*v, knots);
     }
-    grow(buf->piece_of, grid + kFillWidth);
     grow(buf->first_point, knots);
   }
 }
@@ -339,7 +365,6 @@ void interpolate_cubic_spline(std::span<const double> x, std::span<const double>
   }
   System s(fit, work.first_);
   solve(s);
-  s.evaluate(out, work.first_);
 }
 
 void interpolate_cubic_spline_pair(const SplineFit& first, const SplineFit& second, SplineWorkspace& work) {
@@ -353,8 +378,6 @@ void interpolate_cubic_spline_pair(const SplineFit& first, const SplineFit& seco
   System a(first, work.first_);
   System b(second, work.second_);
   solve_pair(a, b);
-  a.evaluate(first.out, work.first_);
-  b.evaluate(second.out, work.second_);
 }
 
 }  // namespace brenvix::analysis

@@ -21,13 +21,12 @@ struct SplineFit {
 // largest sizes seen, a fit allocates nothing. Not shared between threads.
 class SplineWorkspace {
  public:
-  // Grows the buffers up front for fits of up to `knots` knots on a grid of `grid` points.
-  void reserve(std::size_t knots, std::size_t grid);
+  // Grows the buffers up front for fits of up to `knots` knots.
+  void reserve(std::size_t knots);
 
   struct Buffers {
     std::vector<double> step, slope, diag, upper, lower, fill, rhs, c0, c1;
     std::vector<std::uint32_t> first_point;  // the first grid point of each piece
-    std::vector<std::uint32_t> piece_of;     // the piece of each grid point
   };
 
  private:

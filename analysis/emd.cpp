@@ -58,7 +58,7 @@ struct Workspace {
       knots->x.reserve(n + 6);
       knots->y.reserve(n + 6);
     }
-    spline.reserve(n + 6, n);
+    spline.reserve(n + 6);
     h.reserve(n);
   }
   Extrema extrema;  // of h
