@@ -205,7 +205,7 @@ struct System {
     first[n - 1] = static_cast<std::uint32_t>(grid);
   }
 
-  void evaluate_piece(std::size_t i) const;
+  [[gnu::always_inline]] void evaluate_piece(std::size_t i) const;
 
   // The whole curve, once all coefficients are known.
   void evaluate() const {
@@ -225,7 +225,7 @@ struct System {
 // are evaluated from right to left, so a chunk that reaches left of the piece only writes points
 // that a later piece overwrites: most pieces take one round, without a mispredicted loop exit.
 // Near the start of the grid, where a chunk would reach before it, the points go one by one.
-void System::evaluate_piece(std::size_t i) const {
+[[gnu::always_inline]] inline void System::evaluate_piece(std::size_t i) const {
   const std::size_t begin = first[i];
   const std::size_t end = first[i + 1];
   if (begin >= end) return;
