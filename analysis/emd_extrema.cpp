@@ -104,14 +104,16 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   for (auto* buffer : {&out.maxima_, &out.minima_, &out.flat_maxima_, &out.flat_minima_, &out.merged_}) {
     grow(*buffer, n);
   }
-  grow(out.kind_, n);
 
-  // First pass, two samples at a time: a code per inner sample (1 maximum, 2 minimum, 0
-  // neither), and the counts of flat slopes, zero crossings and non-finite samples. Every count
-  // comes from a single comparison mask (-1 where true): GCC 12 turns a combination of two masks
-  // into scalar code when it feeds an addition.
-  std::int64_t* kind = out.kind_.data();
+  // Two samples at a time: a code per inner sample (1 maximum, 2 minimum, 0 neither), turned
+  // into indices right away, and the counts of flat slopes, zero crossings and non-finite
+  // samples. Every count comes from a single comparison mask (-1 where true): GCC 12 turns a
+  // combination of two masks into scalar code when it feeds an addition.
   const double* x = h.data();
+  std::size_t* maxima = out.maxima_.data();
+  std::size_t* minima = out.minima_.data();
+  std::size_t n_max = 0;
+  std::size_t n_min = 0;
   Masks flat_acc{0, 0};
   Masks crossing_acc{0, 0};
   Masks bad_acc{0, 0};
@@ -124,7 +126,13 @@ void find_extrema(std::span<const double> h, Extrema& out) {
     const Doubles after = next - cur;
     const Masks turn = before * after < 0.0;  // an underflowing product does not count
     const Masks code = (turn & (before > 0.0) & 1) | (turn & (before < 0.0) & 2);
-    std::memcpy(kind + k, &code, sizeof code);
+    // Two neighbours are never both maxima (nor both minima): the pair adds at most one of each.
+    // The index is written unconditionally and kept by advancing the count.
+    const std::int64_t both = code[0] | code[1];
+    maxima[n_max] = k + static_cast<std::size_t>(code[1] & 1);
+    minima[n_min] = k + static_cast<std::size_t>((code[1] >> 1) & 1);
+    n_max += static_cast<std::size_t>(both & 1);
+    n_min += static_cast<std::size_t>((both >> 1) & 1);
     flat_acc -= before == 0.0;
     // A sign change, or a run of zeros that begins at cur (cur is 0, but not both are).
     crossing_acc -= prev * cur < 0.0;
@@ -136,35 +144,21 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   std::size_t crossings = static_cast<std::size_t>(crossing_acc[0] + crossing_acc[1]);
   std::size_t flat_slopes = static_cast<std::size_t>(flat_acc[0] + flat_acc[1]);
   bool finite = (bad_acc[0] | bad_acc[1]) == 0 && std::isfinite(x[0]) && std::isfinite(x[n - 1]);
-  for (; k + 1 < n; ++k) {  // the last inner sample when their number is odd
+  if (k + 1 < n) {  // the last inner sample when their number is odd
     const double before = x[k] - x[k - 1];
     const double after = x[k + 1] - x[k];
     const bool turn = before * after < 0.0;
-    kind[k] = static_cast<std::int64_t>(turn & (before > 0.0)) |
-              (static_cast<std::int64_t>(turn & (before < 0.0)) << 1);
+    maxima[n_max] = k;
+    minima[n_min] = k;
+    n_max += static_cast<std::size_t>(turn & (before > 0.0));
+    n_min += static_cast<std::size_t>(turn & (before < 0.0));
     crossings += crossings_between(x[k - 1], x[k]);
     flat_slopes += static_cast<std::size_t>(before == 0.0);
     finite = finite && std::isfinite(x[k]);
   }
   flat_slopes += static_cast<std::size_t>(x[n - 1] - x[n - 2] == 0.0);
-  out.finite_ = finite;
-
-  // Second pass: the indices. Two neighbours are never both maxima (nor both minima), so each
-  // pair of samples adds at most one of each; the index is written unconditionally and kept by
-  // advancing the count.
-  std::size_t* maxima = out.maxima_.data();
-  std::size_t* minima = out.minima_.data();
-  std::size_t n_max = 0;
-  std::size_t n_min = 0;
   crossings += crossings_between(x[n - 2], x[n - 1]);
-  for (k = 1; k + 1 < n; k += 2) {
-    const std::int64_t second = k + 2 < n ? kind[k + 1] : 0;
-    const std::int64_t both = kind[k] | second;
-    maxima[n_max] = k + static_cast<std::size_t>(second & 1);
-    minima[n_min] = k + static_cast<std::size_t>((second >> 1) & 1);
-    n_max += static_cast<std::size_t>(both & 1);
-    n_min += static_cast<std::size_t>((both >> 1) & 1);
-  }
+  out.finite_ = finite;
   out.zero_crossings_ = static_cast<std::size_t>(x[0] == 0.0) + crossings;
   if (flat_slopes > 0) {
     const auto [flat_max, flat_min] = find_flat_extrema(h, out.flat_maxima_.data(), out.flat_minima_.data());

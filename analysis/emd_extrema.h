@@ -2,7 +2,6 @@
 // Local extrema and zero crossings of a sampled sequence as the sifting of the empirical mode
 // decomposition sees them: sample based, with a flat run reduced to one point at its middle.
 #include <cstddef>
-#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -23,7 +22,6 @@ class Extrema {
  private:
   friend void find_extrema(std::span<const double> h, Extrema& out);
   std::vector<std::size_t> maxima_, minima_, flat_maxima_, flat_minima_, merged_;
-  std::vector<std::int64_t> kind_;  // per sample: 1 maximum, 2 minimum, 0 neither
   std::size_t n_maxima_ = 0;
   std::size_t n_minima_ = 0;
   std::size_t zero_crossings_ = 0;
