@@ -195,11 +195,12 @@ struct System {
   // truncation.)
   void find_first_points() {
     const double limit = static_cast<double>(grid);
-    for (std::size_t i = 0; i < n; ++i) {
-      const double at = x[i] > 0.0 ? (x[i] < limit ? x[i] : limit) : 0.0;
-      const auto whole = static_cast<std::int32_t>(at);
-      first[i] =
-          static_cast<std::uint32_t>(whole + static_cast<std::int32_t>(static_cast<double>(whole) < at));
+    const double* knots = x;
+    std::uint32_t* points = first;
+    for (std::size_t i = 0, count = n; i < count; ++i) {
+      const double at = std::min(std::max(0.0, knots[i]), limit);  // 0 for NaN
+      const double whole = static_cast<double>(static_cast<std::int32_t>(at));
+      points[i] = static_cast<std::uint32_t>(static_cast<std::int32_t>(whole + (whole < at ? 1.0 : 0.0)));
     }
     first[0] = 0;
     first[n - 1] = static_cast<std::uint32_t>(grid);
