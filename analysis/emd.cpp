@@ -54,10 +54,6 @@ double pairwise_sum(std::size_t begin, std::size_t n, const Term& term) {
 // Buffers of one decomposition, sized once and reused by every sifting step of every mode.
 struct Workspace {
   explicit Workspace(std::size_t n) : upper(n), lower(n), h_old(n) {
-    for (auto* knots : {&upper_knots, &lower_knots}) {
-      knots->x.reserve(n + 6);
-      knots->y.reserve(n + 6);
-    }
     spline.reserve(n + 6);
     h.reserve(n);
   }
@@ -74,8 +70,10 @@ struct SiftState {
 };
 
 bool knots_on_wrong_side(const EnvelopeKnots& upper, const EnvelopeKnots& lower) {
-  return std::any_of(upper.y.begin(), upper.y.end(), [](double v) { return v < 0.0; }) ||
-         std::any_of(lower.y.begin(), lower.y.end(), [](double v) { return v > 0.0; });
+  const auto up = upper.y();
+  const auto low = lower.y();
+  return std::any_of(up.begin(), up.end(), [](double v) { return v < 0.0; }) ||
+         std::any_of(low.begin(), low.end(), [](double v) { return v > 0.0; });
 }
 
 // The reference's test of whether one sifting step left a mode. Non-finite ratios (a zero
@@ -121,8 +119,8 @@ void sift(std::span<const double> r, Workspace& w, SiftState& state) {
       throw std::domain_error("EMD: the maxima and minima do not alternate (values too small)");
     }
     build_envelope_knots(w.h, w.extrema, w.upper_knots, w.lower_knots);
-    interpolate_cubic_spline_pair({w.upper_knots.x, w.upper_knots.y, w.upper},
-                                  {w.lower_knots.x, w.lower_knots.y, w.lower}, w.spline);
+    interpolate_cubic_spline_pair({w.upper_knots.x(), w.upper_knots.y(), w.upper},
+                                  {w.lower_knots.x(), w.lower_knots.y(), w.lower}, w.spline);
     std::swap(w.h, w.h_old);
     subtract_mean_envelope(w);
     find_extrema(w.h, w.extrema);

@@ -8,10 +8,13 @@ namespace {
 
 using Indices = std::span<const std::size_t>;
 
+// At one end, an envelope gets at most two mirrored extrema and the end sample.
+constexpr std::size_t kMaxMirrored = 3;
+
 // The mirrored points of one envelope at one end, in increasing position.
 struct Mirrored {
-  std::array<double, 3> x{};
-  std::array<double, 3> y{};
+  std::array<double, kMaxMirrored> x{};
+  std::array<double, kMaxMirrored> y{};
   std::size_t n = 0;
   void add(double position, double value) {
     x[n] = position;
@@ -117,30 +120,27 @@ void mirror_right_end(const Mirror& m, Indices p, Indices q, std::size_t last, M
   }
 }
 
-// Left points, the extrema, right points; of two knots at the same position the later one stays.
-void assemble(std::span<const double> h, const Mirrored& left, Indices extrema, const Mirrored& right,
-              EnvelopeKnots& knots) {
-  knots.x.clear();
-  knots.y.clear();
+// Left points, the extrema, right points, into x and y (with room for them all); of two knots at
+// the same position the later one stays. Returns the number of knots.
+std::size_t assemble(std::span<const double> h, const Mirrored& left, Indices extrema, const Mirrored& right,
+                     double* x, double* y) {
+  std::size_t count = 0;
   auto push = [&](double position, double value) {
-    if (!knots.x.empty() && knots.x.back() == position) {
-      knots.y.back() = value;
-      return;
-    }
-    knots.x.push_back(position);
-    knots.y.push_back(value);
+    if (count > 0 && x[count - 1] == position) --count;
+    x[count] = position;
+    y[count] = value;
+    ++count;
   };
   for (std::size_t j = 0; j < left.n; ++j) push(left.x[j], left.y[j]);
   push(static_cast<double>(extrema[0]), h[extrema[0]]);
   // The extrema themselves are distinct and ascending.
-  const std::size_t before = knots.x.size();
-  knots.x.resize(before + extrema.size() - 1);
-  knots.y.resize(before + extrema.size() - 1);
   for (std::size_t j = 1; j < extrema.size(); ++j) {
-    knots.x[before + j - 1] = static_cast<double>(extrema[j]);
-    knots.y[before + j - 1] = h[extrema[j]];
+    x[count + j - 1] = static_cast<double>(extrema[j]);
+    y[count + j - 1] = h[extrema[j]];
   }
+  count += extrema.size() - 1;
   for (std::size_t j = 0; j < right.n; ++j) push(right.x[j], right.y[j]);
+  return count;
 }
 
 }  // namespace
@@ -153,8 +153,15 @@ void build_envelope_knots(std::span<const double> h, const Extrema& extrema, Env
   Mirrored left_upper, left_lower, right_upper, right_lower;
   mirror_left_end(mirror, p, q, left_upper, left_lower);
   mirror_right_end(mirror, p, q, h.size() - 1, right_upper, right_lower);
-  assemble(h, left_upper, p, right_upper, upper);
-  assemble(h, left_lower, q, right_lower, lower);
+  for (auto* knots : {&upper, &lower}) {
+    const std::size_t room = (knots == &upper ? p.size() : q.size()) + 2 * kMaxMirrored;
+    if (knots->x_.size() < room) {
+      knots->x_.resize(room);
+      knots->y_.resize(room);
+    }
+  }
+  upper.count_ = assemble(h, left_upper, p, right_upper, upper.x_.data(), upper.y_.data());
+  lower.count_ = assemble(h, left_lower, q, right_lower, lower.x_.data(), lower.y_.data());
 }
 
 }  // namespace brenvix::analysis

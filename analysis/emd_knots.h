@@ -1,6 +1,7 @@
 #pragma once
 // Knots of the upper and lower envelopes of one sifting step: the extrema, plus two of them
 // mirrored beyond each end so that both envelopes span every sample without extrapolating.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -9,10 +10,17 @@
 namespace brenvix::analysis {
 
 // Positions (strictly increasing sample indices, possibly outside [0, n-1]) and values of one
-// envelope's knots. The vectors keep their capacity from one call to the next.
-struct EnvelopeKnots {
-  std::vector<double> x;
-  std::vector<double> y;
+// envelope's knots. Keeps its storage from one call to the next, so a reused object allocates
+// nothing once it has seen the most knots.
+class EnvelopeKnots {
+ public:
+  std::span<const double> x() const { return {x_.data(), count_}; }
+  std::span<const double> y() const { return {y_.data(), count_}; }
+
+ private:
+  friend void build_envelope_knots(std::span<const double>, const Extrema&, EnvelopeKnots&, EnvelopeKnots&);
+  std::vector<double> x_, y_;
+  std::size_t count_ = 0;
 };
 
 // Builds both knot lists from h and its extrema, which must include at least one maximum and one
