@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
+
+#include "analysis/double_pair.h"
 
 // The operation order below is deliberate (see the header): every expression is evaluated in the
 // order written, and this file is built without fused multiply-add contraction.
 
 namespace brenvix::analysis {
 namespace {
-
-// Two doubles in one register (GCC and Clang vector extensions); arithmetic on them is the same
-// IEEE arithmetic per lane.
-using Doubles = double __attribute__((vector_size(16)));
 
 constexpr std::size_t kChunk = 4;  // grid points per round of piece evaluation
 
@@ -255,7 +252,7 @@ struct System {
       Doubles v = yi + si * u;
       v = v + c1i * uu;
       v = v + c0i * (uu * u);
-      std::memcpy(out + start + j, &v, sizeof v);
+      store_pair(out + start + j, v);
     }
     if (stop < kChunk) break;
   }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analysis/cubic_spline.h"
+#include "analysis/double_pair.h"
 #include "analysis/emd_extrema.h"
 #include "analysis/emd_knots.h"
 
@@ -76,6 +77,25 @@ bool knots_on_wrong_side(const EnvelopeKnots& upper, const EnvelopeKnots& lower)
          std::any_of(low.begin(), low.end(), [](double v) { return v > 0.0; });
 }
 
+// Largest minus smallest of finite values, two lanes at a time.
+double value_range(const std::vector<double>& v) {
+  Doubles low{v[0], v[0]};
+  Doubles high = low;
+  std::size_t i = 0;
+  for (; i + 1 < v.size(); i += 2) {
+    const Doubles pair = load_pair(v.data() + i);
+    low = pair < low ? pair : low;
+    high = pair > high ? pair : high;
+  }
+  double lowest = std::min(low[0], low[1]);
+  double highest = std::max(high[0], high[1]);
+  if (i < v.size()) {
+    lowest = std::min(lowest, v[i]);
+    highest = std::max(highest, v[i]);
+  }
+  return highest - lowest;
+}
+
 // The reference's test of whether one sifting step left a mode. Non-finite ratios (a zero
 // sample, a flat h_old) fail their rule and fall through to the next, as there.
 bool looks_like_mode(const std::vector<double>& h_new, const std::vector<double>& h_old, const Workspace& w) {
@@ -86,8 +106,7 @@ bool looks_like_mode(const std::vector<double>& h_new, const std::vector<double>
     const double d = h_new[i] - h_old[i];
     return d * d;
   });
-  const auto [low, high] = std::minmax_element(h_old.begin(), h_old.end());
-  if (change / (*high - *low) < kScaledVarianceThreshold) return true;
+  if (change / value_range(h_old) < kScaledVarianceThreshold) return true;
   const double relative = pairwise_sum(0, n, [&](std::size_t i) {
     const double q = (h_new[i] - h_old[i]) / h_new[i];
     return q * q;

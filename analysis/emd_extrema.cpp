@@ -1,31 +1,16 @@
 #include "analysis/emd_extrema.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <limits>
+
+#include "analysis/double_pair.h"
 
 // The loops over the samples are branch-free: on noise about every other sample is an extremum,
 // and a branch per sample would be mispredicted half of the time.
 
 namespace brenvix::analysis {
 namespace {
-
-// Two doubles and two comparison masks in one register (GCC and Clang vector extensions).
-using Doubles = double __attribute__((vector_size(16)));
-using Masks = std::int64_t __attribute__((vector_size(16)));
-
-Doubles magnitude(Doubles v) {
-  return std::bit_cast<Doubles>(std::bit_cast<Masks>(v) & std::numeric_limits<std::int64_t>::max());
-}
-
-Doubles load_pair(const double* p) {
-  Doubles v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
 
 template <class T>
 void grow(std::vector<T>& buffer, std::size_t n) {
