@@ -55,7 +55,7 @@ double pairwise_sum(std::size_t begin, std::size_t n, const Term& term) {
 // Buffers of one decomposition, sized once and reused by every sifting step of every mode.
 struct Workspace {
   explicit Workspace(std::size_t n) : upper(n), lower(n), h_old(n) {
-    spline.reserve(n + 6);
+    spline.reserve(n + 6);  // the extrema and up to three mirrored points at each end
     h.reserve(n);
   }
   Extrema extrema;  // of h
@@ -185,9 +185,8 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
       mode_sum[i] += w.h[i];
       rest[i] = signal[i] - mode_sum[i];
     }
-    const auto [low, high] = std::minmax_element(rest.begin(), rest.end());
     const double total = pairwise_sum(0, n, [&](std::size_t i) { return std::fabs(rest[i]); });
-    if (*high - *low < kRangeThreshold || total < kTotalPowerThreshold || result.rows.size() == limit ||
+    if (value_range(rest) < kRangeThreshold || total < kTotalPowerThreshold || result.rows.size() == limit ||
         result.rows.size() >= kMaxModes) {
       state.finished = true;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace brenvix::analysis {
 namespace {
@@ -135,7 +136,7 @@ std::size_t assemble(std::span<const double> h, const Mirrored& left, Indices ex
   push(static_cast<double>(extrema[0]), h[extrema[0]]);
   // The extrema themselves are distinct and ascending.
   for (std::size_t j = 1; j < extrema.size(); ++j) {
-    x[count + j - 1] = static_cast<double>(extrema[j]);
+    x[count + j - 1] = static_cast<double>(static_cast<std::int64_t>(extrema[j]));
     y[count + j - 1] = h[extrema[j]];
   }
   count += extrema.size() - 1;

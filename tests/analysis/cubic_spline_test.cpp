@@ -37,6 +37,12 @@ TEST(CubicSpline, ReproducesPolynomialsOfDegreeThreeOrLess) {
        13},
       {"cubic, four knots", {-1, 3, 4, 11}, [](double t) { return -0.02 * t * t * t + 0.5 * t; }, 11},
       {"cubic, knots inside the grid", {2, 3, 6, 8, 10}, [](double t) { return 0.01 * t * t * t - 1; }, 13},
+      {"cubic, fractional knots",
+       {-0.5, 0.25, 1.75, 2.5, 4.2},
+       [](double t) { return t * t * t - 2 * t; },
+       5},
+      {"cubic, one grid point", {-1, 0.5, 2, 7}, [](double t) { return 2 * t * t * t + t; }, 1},
+      {"cubic, three grid points", {-1, 0.5, 2, 7}, [](double t) { return 2 * t * t * t + t; }, 3},
   };
   for (const auto& c : cases) {
     std::vector<double> y;
@@ -117,6 +123,33 @@ TEST(CubicSpline, ReusedWorkspaceGivesTheSameCurve) {
   EXPECT_EQ(out_small, fit(small_x, small_y, 9));
   EXPECT_EQ(out_big, again_big);
   EXPECT_EQ(out_big, fit(big_x, big_y, 60));
+}
+
+// The envelopes are fitted in pairs; each curve of a pair must be exactly what a single fit gives,
+// whatever the two knot counts are.
+TEST(CubicSpline, PairGivesExactlyTheSingleFits) {
+  std::vector<std::vector<double>> xs = {{-2, 1, 5}, {-3, 0, 2, 9}, {-0.5, 0.25, 1.75, 2.5, 4.2, 30}};
+  std::vector<double> many;
+  for (int i = -4, step = 0; i < 70; i += 1 + step % 4, ++step) many.push_back(i);  // irregular spacing
+  xs.push_back(many);
+  auto values = [](const std::vector<double>& x) {
+    std::vector<double> y;
+    for (double v : x) y.push_back(std::sin(1.7 * v) + 0.1 * v);
+    return y;
+  };
+  for (const auto& xa : xs) {
+    for (const auto& xb : xs) {
+      for (const std::size_t grid : {std::size_t{2}, std::size_t{9}, std::size_t{64}}) {
+        const auto ya = values(xa);
+        const auto yb = values(xb);
+        std::vector<double> out_a(grid), out_b(grid);
+        SplineWorkspace work;
+        interpolate_cubic_spline_pair({xa, ya, out_a}, {xb, yb, out_b}, work);
+        EXPECT_EQ(out_a, fit(xa, ya, grid)) << xa.size() << " and " << xb.size() << " knots, grid " << grid;
+        EXPECT_EQ(out_b, fit(xb, yb, grid)) << xa.size() << " and " << xb.size() << " knots, grid " << grid;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -35,6 +39,77 @@ TEST(EmdExtrema, MatchesTheReferenceRules) {
     EXPECT_EQ(std::vector<std::size_t>(out.maxima().begin(), out.maxima().end()), c.maxima) << c.name;
     EXPECT_EQ(std::vector<std::size_t>(out.minima().begin(), out.minima().end()), c.minima) << c.name;
     EXPECT_EQ(out.zero_crossings(), c.zero_crossings) << c.name;
+  }
+}
+
+// The rules written out plainly, one sample at a time, as an oracle for the two-lane scan.
+Case plain_rules(const std::vector<double>& h) {
+  Case c{"", h, {}, {}, 0};
+  const std::size_t n = h.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    if (h[k] == 0.0 && (k == 0 || h[k - 1] != 0.0)) ++c.zero_crossings;
+    if (k + 1 < n && h[k] * h[k + 1] < 0.0) ++c.zero_crossings;
+  }
+  if (n < 3) return c;
+  std::vector<double> d(n - 1);
+  for (std::size_t k = 0; k + 1 < n; ++k) d[k] = h[k + 1] - h[k];
+  std::vector<std::size_t> maxima, minima;
+  for (std::size_t k = 1; k + 1 < n; ++k) {
+    if (d[k - 1] * d[k] < 0.0) (d[k - 1] > 0.0 ? maxima : minima).push_back(k);
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> runs;  // [b, e]
+  for (std::size_t k = 0; k + 1 < n; ++k) {
+    if (d[k] != 0.0 || (k > 0 && d[k - 1] == 0.0)) continue;
+    std::size_t e = k;
+    while (e + 1 < n && d[e] == 0.0) ++e;
+    runs.emplace_back(k, e);
+  }
+  if (!runs.empty() && runs.front().first == 1) runs.erase(runs.begin());
+  if (!runs.empty() && runs.back().second == n - 1) runs.pop_back();
+  for (const auto& [b, e] : runs) {
+    const double before = b == 0 ? d[n - 2] : d[b - 1];
+    const double after = d[e];
+    const double middle = std::nearbyint(0.5 * static_cast<double>(b + e));  // ties to even
+    if (before > 0.0 && after < 0.0) maxima.push_back(static_cast<std::size_t>(middle));
+    if (before <= 0.0 && after > 0.0) minima.push_back(static_cast<std::size_t>(middle));
+  }
+  std::sort(maxima.begin(), maxima.end());
+  std::sort(minima.begin(), minima.end());
+  c.maxima = maxima;
+  c.minima = minima;
+  return c;
+}
+
+TEST(EmdExtrema, AgreesWithThePlainRulesOnRandomSequences) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> level(-2, 2);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  Extrema out;
+  for (int trial = 0; trial < 3000; ++trial) {
+    const std::size_t n = 1 + static_cast<std::size_t>(trial % 41);
+    std::vector<double> h(n);
+    for (auto& v : h) v = trial % 3 == 0 ? noise(rng) : static_cast<double>(level(rng));
+    const Case expected = plain_rules(h);
+    find_extrema(h, out);
+    std::string name = "trial " + std::to_string(trial) + ":";
+    for (double v : h) name += " " + std::to_string(v);
+    ASSERT_EQ(std::vector<std::size_t>(out.maxima().begin(), out.maxima().end()), expected.maxima) << name;
+    ASSERT_EQ(std::vector<std::size_t>(out.minima().begin(), out.minima().end()), expected.minima) << name;
+    ASSERT_EQ(out.zero_crossings(), expected.zero_crossings) << name;
+    ASSERT_TRUE(out.all_finite()) << name;
+  }
+}
+
+TEST(EmdExtrema, ReportsNonFiniteSamples) {
+  const double inf = std::numeric_limits<double>::infinity();
+  Extrema out;
+  for (const std::size_t at : {0u, 1u, 4u, 7u, 8u}) {
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+      std::vector<double> h = {0, 1, 0, 2, 0, 3, 0, 4, 0};
+      h[at] = bad;
+      find_extrema(h, out);
+      EXPECT_FALSE(out.all_finite()) << bad << " at " << at;
+    }
   }
 }
 
