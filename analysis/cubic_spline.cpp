@@ -76,32 +76,23 @@ void natural_three_knots(const SplineFit& fit) {
 // and the back substitution are chains of dependent divisions, and that work runs in their
 // shadow. A plain struct: solve_pair works on two of them at once.
 struct System {
+  using Row = SplineWorkspace::Row;
+
   System(const SplineFit& fit, SplineWorkspace::Buffers& buf)
       : x(fit.x.data()), y(fit.y.data()), n(fit.x.size()), out(fit.out.data()), grid(fit.out.size()) {
-    for (auto* v :
-         {&buf.step, &buf.slope, &buf.diag, &buf.upper, &buf.lower, &buf.fill, &buf.rhs, &buf.c0, &buf.c1}) {
-      grow(*v, n);
-    }
+    grow(buf.rows, n);
     grow(buf.first_point, n);
+    row = buf.rows.data();
     first = buf.first_point.data();
     find_first_points();
-    h = buf.step.data();
-    m = buf.slope.data();
-    d = buf.diag.data();
-    du = buf.upper.data();
-    dl = buf.lower.data();
-    e = buf.fill.data();
-    b = buf.rhs.data();
-    c0 = buf.c0.data();
-    c1 = buf.c1.data();
   }
 
   std::size_t rows() const { return n - 1; }
 
   // Knot spacing and chord slope of piece j.
   void step(std::size_t j) {
-    h[j] = x[j + 1] - x[j];
-    m[j] = (y[j + 1] - y[j]) / h[j];
+    row[j].h = x[j + 1] - x[j];
+    row[j].m = (y[j + 1] - y[j]) / row[j].h;
   }
 
   // The first row; its third-derivative condition spans the first two pieces.
@@ -109,27 +100,35 @@ struct System {
     step(0);
     step(1);
     const double span_first = x[2] - x[0];
-    d[0] = h[1];
-    du[0] = span_first;
-    b[0] = (((h[0] + 2.0 * span_first) * h[1]) * m[0] + (h[0] * h[0]) * m[1]) / span_first;
+    const double h0 = row[0].h;
+    const double h1 = row[1].h;
+    row[0].d = h1;
+    row[0].du = span_first;
+    row[0].s = (((h0 + 2.0 * span_first) * h1) * row[0].m + (h0 * h0) * row[1].m) / span_first;
   }
 
   // Row r needs the step of piece r first when it is an inner row after the second.
   bool row_needs_step(std::size_t r) const { return r >= 2 && r + 1 < n; }
 
-  // Row r >= 1, once the steps it uses are known.
+  // Row r >= 1, once the steps it uses are known. Its sub-diagonal entry goes to row r - 1's e,
+  // where the elimination of row r - 1 reads it before writing its fill-in there.
   void build_row(std::size_t r) {
     if (r + 1 < n) {
-      dl[r - 1] = h[r];
-      d[r] = 2.0 * (h[r - 1] + h[r]);
-      du[r] = h[r - 1];
-      b[r] = 3.0 * ((h[r] * m[r - 1]) + (h[r - 1] * m[r]));
+      const double h_before = row[r - 1].h;
+      const double h_after = row[r].h;
+      row[r - 1].e = h_after;
+      row[r].d = 2.0 * (h_before + h_after);
+      row[r].du = h_before;
+      row[r].s = 3.0 * ((h_after * row[r - 1].m) + (h_before * row[r].m));
     } else {
       const double span_last = x[n - 1] - x[n - 3];
-      dl[n - 2] = span_last;
-      d[n - 1] = h[n - 3];
-      b[n - 1] = ((h[n - 2] * h[n - 2]) * m[n - 3] + ((2.0 * span_last + h[n - 2]) * h[n - 3]) * m[n - 2]) /
-                 span_last;
+      const double h_last = row[n - 2].h;
+      const double h_before = row[n - 3].h;
+      row[n - 2].e = span_last;
+      row[n - 1].d = h_before;
+      row[n - 1].s =
+          ((h_last * h_last) * row[n - 3].m + ((2.0 * span_last + h_last) * h_before) * row[n - 2].m) /
+          span_last;
     }
   }
 
@@ -141,38 +140,44 @@ struct System {
   }
 
   // Gaussian elimination with partial pivoting between neighbouring rows; an exchange leaves one
-  // fill-in element e_i two places right of the diagonal.
+  // fill-in element two places right of the diagonal.
   void eliminate(std::size_t i) {
-    if (std::fabs(d[i]) >= std::fabs(dl[i])) {
-      const double f = dl[i] / d[i];
-      d[i + 1] -= f * du[i];
-      b[i + 1] -= f * b[i];
-      e[i] = 0.0;
+    Row& a = row[i];
+    Row& b = row[i + 1];
+    const double below = a.e;
+    if (std::fabs(a.d) >= std::fabs(below)) {
+      const double f = below / a.d;
+      b.d -= f * a.du;
+      b.s -= f * a.s;
+      a.e = 0.0;
     } else {
-      const double f = d[i] / dl[i];
-      d[i] = dl[i];
-      const double tmp = d[i + 1];
-      d[i + 1] = du[i] - f * tmp;
+      const double f = a.d / below;
+      a.d = below;
+      const double tmp = b.d;
+      b.d = a.du - f * tmp;
       if (i + 2 < n) {
-        e[i] = du[i + 1];
-        du[i + 1] = -f * e[i];
+        a.e = b.du;
+        b.du = -f * a.e;
       }
-      du[i] = tmp;
-      const double b_i = b[i];
-      b[i] = b[i + 1];
-      b[i + 1] = b_i - f * b[i + 1];
+      a.du = tmp;
+      const double s_i = a.s;
+      a.s = b.s;
+      b.s = s_i - f * b.s;
     }
   }
 
-  // Slopes of the last two knots (kept in b) and the last piece.
+  // Slopes of the last two knots and the last piece.
   void begin_back() {
-    b[n - 1] = b[n - 1] / d[n - 1];
-    b[n - 2] = (b[n - 2] - du[n - 2] * b[n - 1]) / d[n - 2];
+    row[n - 1].s = row[n - 1].s / row[n - 1].d;
+    row[n - 2].s = (row[n - 2].s - row[n - 2].du * row[n - 1].s) / row[n - 2].d;
     coefficients(n - 2);
   }
 
   // Slope of knot i (i = n - 3 .. 0, in order).
-  void back_slope(std::size_t i) { b[i] = ((b[i] - du[i] * b[i + 1]) - e[i] * b[i + 2]) / d[i]; }
+  void back_slope(std::size_t i) {
+    Row& a = row[i];
+    a.s = ((a.s - a.du * row[i + 1].s) - a.e * row[i + 2].s) / a.d;
+  }
 
   void back(std::size_t i) {
     back_slope(i);
@@ -182,9 +187,10 @@ struct System {
   // Power form about the left knot, c3 + c2 u + c1 u^2 + c0 u^3 with c3 = y_i and c2 = the slope
   // s_i: with equal y all slopes are exactly 0 and the curve is exactly constant.
   void coefficients(std::size_t i) {
-    const double t = ((b[i] + b[i + 1]) - 2.0 * m[i]) / h[i];
-    c0[i] = t / h[i];
-    c1[i] = (m[i] - b[i]) / h[i] - t;
+    Row& a = row[i];
+    const double t = ((a.s + row[i + 1].s) - 2.0 * a.m) / a.h;
+    a.c0 = t / a.h;
+    a.c1 = (a.m - a.s) / a.h - t;
   }
 
   // The first grid point at or right of each knot, clamped to the grid; the end pieces extend
@@ -215,8 +221,8 @@ struct System {
   std::size_t n;
   double* out;
   std::size_t grid;
+  Row* row;
   std::uint32_t* first;
-  double *h, *m, *d, *du, *dl, *e, *b, *c0, *c1;
 };
 
 // The grid points of piece i, kChunk at a time, the last chunk ending at the piece's end. Pieces
@@ -229,9 +235,10 @@ struct System {
   if (begin >= end) return;
   const double xi = x[i];
   const double yi = y[i];
-  const double si = b[i];
-  const double c1i = c1[i];
-  const double c0i = c0[i];
+  const Row& a = row[i];
+  const double si = a.s;
+  const double c1i = a.c1;
+  const double c0i = a.c0;
   if (end < kChunk) {
     for (std::size_t t = begin; t < end; ++t) {
       const double u = static_cast<double>(t) - xi;
@@ -268,30 +275,28 @@ void solve(System& s) {
 
 // The same lane arithmetic as System::step and System::coefficients for one piece of each of two
 // systems: the divider, which the chains keep busy, then takes one instruction for both.
-Doubles pair(const double* a, std::size_t i, const double* b, std::size_t j) {
-  return Doubles{a[i], b[j]};
-}
-
 void step_both(System& a, System& b, std::size_t j) {
-  const Doubles h = pair(a.x, j + 1, b.x, j + 1) - pair(a.x, j, b.x, j);
-  const Doubles m = (pair(a.y, j + 1, b.y, j + 1) - pair(a.y, j, b.y, j)) / h;
-  a.h[j] = h[0];
-  b.h[j] = h[1];
-  a.m[j] = m[0];
-  b.m[j] = m[1];
+  const Doubles h = Doubles{a.x[j + 1], b.x[j + 1]} - Doubles{a.x[j], b.x[j]};
+  const Doubles m = (Doubles{a.y[j + 1], b.y[j + 1]} - Doubles{a.y[j], b.y[j]}) / h;
+  a.row[j].h = h[0];
+  b.row[j].h = h[1];
+  a.row[j].m = m[0];
+  b.row[j].m = m[1];
 }
 
 void coefficients_both(System& a, std::size_t i, System& b, std::size_t k) {
-  const Doubles s = pair(a.b, i, b.b, k);
-  const Doubles h = pair(a.h, i, b.h, k);
-  const Doubles m = pair(a.m, i, b.m, k);
-  const Doubles t = ((s + pair(a.b, i + 1, b.b, k + 1)) - 2.0 * m) / h;
+  System::Row& p = a.row[i];
+  System::Row& q = b.row[k];
+  const Doubles s{p.s, q.s};
+  const Doubles h{p.h, q.h};
+  const Doubles m{p.m, q.m};
+  const Doubles t = ((s + Doubles{a.row[i + 1].s, b.row[k + 1].s}) - 2.0 * m) / h;
   const Doubles c0 = t / h;
   const Doubles c1 = (m - s) / h - t;
-  a.c0[i] = c0[0];
-  b.c0[k] = c0[1];
-  a.c1[i] = c1[0];
-  b.c1[k] = c1[1];
+  p.c0 = c0[0];
+  q.c0 = c0[1];
+  p.c1 = c1[0];
+  q.c1 = c1[1];
 }
 
 // Two systems with their dependency chains interleaved row by row. The back substitution also
@@ -345,10 +350,7 @@ void solve_pair(System& a, System& b) {
 
 void SplineWorkspace::reserve(std::size_t knots) {
   for (auto* buf : {&first_, &second_}) {
-    for (auto* v : {&buf->step, &buf->slope, &buf->diag, &buf->upper, &buf->lower, &buf->fill, &buf->rhs,
-                    &buf->c0, &buf->c1}) {
-      grow(*v, knots);
-    }
+    grow(buf->rows, knots);
     grow(buf->first_point, knots);
   }
 }

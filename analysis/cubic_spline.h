@@ -24,8 +24,20 @@ class SplineWorkspace {
   // Grows the buffers up front for fits of up to `knots` knots.
   void reserve(std::size_t knots);
 
+  // Everything the solver keeps for knot i and the piece to its right, side by side so that a
+  // row costs one cache line and one pointer.
+  struct Row {
+    double h;   // knot spacing x[i+1] - x[i]
+    double m;   // chord slope
+    double d;   // diagonal of the slope system
+    double du;  // super-diagonal
+    double e;   // sub-diagonal below row i, then the elimination's fill-in
+    double s;   // right side, then the slope at knot i
+    double c0;  // cubic coefficient of the piece
+    double c1;  // quadratic coefficient of the piece
+  };
   struct Buffers {
-    std::vector<double> step, slope, diag, upper, lower, fill, rhs, c0, c1;
+    std::vector<Row> rows;
     std::vector<std::uint32_t> first_point;  // the first grid point of each piece
   };
 
