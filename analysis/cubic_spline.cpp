@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 #include "analysis/double_pair.h"
@@ -22,6 +24,10 @@ void grow(std::vector<T>& buffer, std::size_t n) {
 void check_knot_count(const SplineFit& fit) {
   if (fit.x.size() != fit.y.size()) throw std::invalid_argument("cubic spline: x and y differ in length");
   if (fit.x.size() < 3) throw std::invalid_argument("cubic spline: at least three knots are needed");
+  // Grid points are found through 32-bit integers.
+  if (fit.out.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw std::length_error("cubic spline: grid too long");
+  }
 }
 
 void check_knots(const SplineFit& fit) {

@@ -24,8 +24,8 @@ class SplineWorkspace {
   // Grows the buffers up front for fits of up to `knots` knots.
   void reserve(std::size_t knots);
 
-  // Everything the solver keeps for knot i and the piece to its right, side by side so that a
-  // row costs one cache line and one pointer.
+  // For the implementation: everything the solver keeps for knot i and the piece to its right,
+  // side by side so that a row costs one cache line and one pointer.
   struct Row {
     double h;   // knot spacing x[i+1] - x[i]
     double m;   // chord slope
@@ -54,7 +54,7 @@ class SplineWorkspace {
 //  - exactly three knots: the natural spline (zero curvature at both ends), which is what the
 //    reference decomposition uses there.
 // Throws std::invalid_argument for fewer than three knots, sizes that differ, x not strictly
-// increasing, or a non-finite knot.
+// increasing, or a non-finite knot; std::length_error for a grid of 2^31 points or more.
 void interpolate_cubic_spline(std::span<const double> x, std::span<const double> y, std::span<double> out,
                               SplineWorkspace& work);
 

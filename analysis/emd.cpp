@@ -55,7 +55,9 @@ double pairwise_sum(std::size_t begin, std::size_t n, const Term& term) {
 // Buffers of one decomposition, sized once and reused by every sifting step of every mode.
 struct Workspace {
   explicit Workspace(std::size_t n) : upper(n), lower(n), h_old(n) {
-    spline.reserve(n + 6);  // the extrema and up to three mirrored points at each end
+    // Maxima (or minima) are never neighbours: at most n / 2 + 1 of them, and up to three
+    // mirrored points at each end.
+    spline.reserve(n / 2 + 8);
     h.reserve(n);
   }
   Extrema extrema;  // of h
