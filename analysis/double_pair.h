@@ -22,6 +22,15 @@ inline void store_pair(double* p, Doubles v) {
   std::memcpy(p, &v, sizeof v);
 }
 
+// Bit 0 set when lane 0 of the mask is true, bit 1 for lane 1.
+inline unsigned lane_bits(Masks m) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(__builtin_ia32_movmskpd(std::bit_cast<Doubles>(m)));
+#else
+  return static_cast<unsigned>((m[0] & 1) | (m[1] & 2));
+#endif
+}
+
 inline Doubles magnitude(Doubles v) {
   return std::bit_cast<Doubles>(std::bit_cast<Masks>(v) & std::numeric_limits<std::int64_t>::max());
 }

@@ -101,7 +101,7 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   std::size_t n_min = 0;
   Masks flat_acc{0, 0};
   Masks crossing_acc{0, 0};
-  Masks bad_acc{0, 0};
+  Masks finite_acc{-1, -1};
   std::size_t k = 1;
   for (; k + 2 < n; k += 2) {
     const Doubles prev = load_pair(x + k - 1);
@@ -110,25 +110,26 @@ void find_extrema(std::span<const double> h, Extrema& out) {
     const Doubles before = cur - prev;
     const Doubles after = next - cur;
     const Masks turn = before * after < 0.0;  // an underflowing product does not count
-    const Masks code = (turn & (before > 0.0) & 1) | (turn & (before < 0.0) & 2);
-    // Two neighbours are never both maxima (nor both minima): the pair adds at most one of each.
-    // The index is written unconditionally and kept by advancing the count.
-    const std::int64_t both = code[0] | code[1];
-    maxima[n_max] = k + static_cast<std::size_t>(code[1] & 1);
-    minima[n_min] = k + static_cast<std::size_t>((code[1] >> 1) & 1);
-    n_max += static_cast<std::size_t>(both & 1);
-    n_min += static_cast<std::size_t>((both >> 1) & 1);
+    // Two neighbours are never both maxima (nor both minima), so each set has at most one bit:
+    // the pair adds at most one index of each kind. The index is written unconditionally and
+    // kept by advancing the count.
+    const unsigned max_bits = lane_bits(turn & (before > 0.0));
+    const unsigned min_bits = lane_bits(turn & (before < 0.0));
+    maxima[n_max] = k + (max_bits >> 1);
+    minima[n_min] = k + (min_bits >> 1);
+    n_max += (max_bits + 1) >> 1;
+    n_min += (min_bits + 1) >> 1;
     flat_acc -= before == 0.0;
     // A sign change, or a run of zeros that begins at cur (cur is 0, but not both are).
     crossing_acc -= prev * cur < 0.0;
     crossing_acc -= cur == 0.0;
     crossing_acc += magnitude(prev) + magnitude(cur) == 0.0;
     const Doubles zero_if_finite = cur - cur;
-    bad_acc |= ~(zero_if_finite == zero_if_finite);
+    finite_acc &= zero_if_finite == zero_if_finite;
   }
   std::size_t crossings = static_cast<std::size_t>(crossing_acc[0] + crossing_acc[1]);
   std::size_t flat_slopes = static_cast<std::size_t>(flat_acc[0] + flat_acc[1]);
-  bool finite = (bad_acc[0] | bad_acc[1]) == 0 && std::isfinite(x[0]) && std::isfinite(x[n - 1]);
+  bool finite = (finite_acc[0] & finite_acc[1]) != 0 && std::isfinite(x[0]) && std::isfinite(x[n - 1]);
   if (k + 1 < n) {  // the last inner sample when their number is odd
     const double before = x[k] - x[k - 1];
     const double after = x[k + 1] - x[k];
