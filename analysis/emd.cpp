@@ -1,0 +1,214 @@
+#include "analysis/emd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+#include "analysis/cubic_spline.h"
+#include "analysis/double_pair.h"
+#include "analysis/emd_extrema.h"
+#include "analysis/emd_knots.h"
+
+namespace brenvix::analysis {
+namespace {
+
+// Thresholds of the reference decomposition's default settings.
+constexpr int kMaxIteration = 1000;  // a mode gets at most kMaxIteration - 1 sifting steps
+constexpr double kMinModeEnergy = 1e-10;
+constexpr double kScaledVarianceThreshold = 0.001;
+constexpr double kStdThreshold = 0.2;
+constexpr double kEnergyRatioThreshold = 0.2;
+constexpr double kRangeThreshold = 0.001;
+constexpr double kTotalPowerThreshold = 0.005;
+constexpr double kResidueTolerance = 1e-8;
+// The reference has no bound on the number of modes; ours keeps a pathological input from
+// running on without end. Real signals stop after about log2(n) modes.
+constexpr std::size_t kMaxModes = 1000;
+
+// Sum of term(begin) .. term(begin + n - 1), pairwise in blocks of eight partial sums: as accurate
+// as the reference's array sums, and the independent partial sums keep the pipeline busy.
+template <class Term>
+double pairwise_sum(std::size_t begin, std::size_t n, const Term& term) {
+  if (n < 8) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) sum += term(begin + i);
+    return sum;
+  }
+  if (n <= 128) {
+    double partial[8];
+    for (std::size_t j = 0; j < 8; ++j) partial[j] = term(begin + j);
+    std::size_t i = 8;
+    for (; i < n - n % 8; i += 8) {
+      for (std::size_t j = 0; j < 8; ++j) partial[j] += term(begin + i + j);
+    }
+    double sum = ((partial[0] + partial[1]) + (partial[2] + partial[3])) +
+                 ((partial[4] + partial[5]) + (partial[6] + partial[7]));
+    for (; i < n; ++i) sum += term(begin + i);
+    return sum;
+  }
+  std::size_t half = n / 2;
+  half -= half % 8;
+  return pairwise_sum(begin, half, term) + pairwise_sum(begin + half, n - half, term);
+}
+
+// Buffers of one decomposition, sized once and reused by every sifting step of every mode.
+struct Workspace {
+  explicit Workspace(std::size_t n) : upper(n), lower(n), h_old(n) {
+    // Maxima (or minima) are never neighbours: at most n / 2 + 1 of them, and up to three
+    // mirrored points at each end.
+    spline.reserve(n / 2 + 8);
+    h.reserve(n);
+  }
+  Extrema extrema;  // of h
+  EnvelopeKnots upper_knots, lower_knots;
+  SplineWorkspace spline;
+  std::vector<double> upper, lower;  // the envelopes of h_old
+  std::vector<double> h, h_old;
+};
+
+struct SiftState {
+  bool finished = false;   // what is left has at most two extrema: a trend
+  long last_extrema = -1;  // extrema count of the latest sifting state
+};
+
+bool knots_on_wrong_side(const EnvelopeKnots& upper, const EnvelopeKnots& lower) {
+  const auto up = upper.y();
+  const auto low = lower.y();
+  return std::any_of(up.begin(), up.end(), [](double v) { return v < 0.0; }) ||
+         std::any_of(low.begin(), low.end(), [](double v) { return v > 0.0; });
+}
+
+// Largest minus smallest of finite values, two lanes at a time.
+double value_range(const std::vector<double>& v) {
+  Doubles low{v[0], v[0]};
+  Doubles high = low;
+  std::size_t i = 0;
+  for (; i + 1 < v.size(); i += 2) {
+    const Doubles pair = load_pair(v.data() + i);
+    low = pair < low ? pair : low;
+    high = pair > high ? pair : high;
+  }
+  double lowest = std::min(low[0], low[1]);
+  double highest = std::max(high[0], high[1]);
+  if (i < v.size()) {
+    lowest = std::min(lowest, v[i]);
+    highest = std::max(highest, v[i]);
+  }
+  return highest - lowest;
+}
+
+// The reference's test of whether one sifting step left a mode. Non-finite ratios (a zero
+// sample, a flat h_old) fail their rule and fall through to the next, as there.
+bool looks_like_mode(const std::vector<double>& h_new, const std::vector<double>& h_old, const Workspace& w) {
+  if (knots_on_wrong_side(w.upper_knots, w.lower_knots)) return false;
+  const std::size_t n = h_new.size();
+  if (pairwise_sum(0, n, [&](std::size_t i) { return h_new[i] * h_new[i]; }) < kMinModeEnergy) return false;
+  const double change = pairwise_sum(0, n, [&](std::size_t i) {
+    const double d = h_new[i] - h_old[i];
+    return d * d;
+  });
+  if (change / value_range(h_old) < kScaledVarianceThreshold) return true;
+  const double relative = pairwise_sum(0, n, [&](std::size_t i) {
+    const double q = (h_new[i] - h_old[i]) / h_new[i];
+    return q * q;
+  });
+  if (relative < kStdThreshold) return true;
+  const double energy = pairwise_sum(0, n, [&](std::size_t i) { return h_old[i] * h_old[i]; });
+  return change / energy < kEnergyRatioThreshold;
+}
+
+// h = h_old - (upper + lower) / 2.
+void subtract_mean_envelope(Workspace& w) {
+  const std::size_t n = w.h_old.size();
+  w.h.resize(n);
+  for (std::size_t i = 0; i < n; ++i) w.h[i] = w.h_old[i] - 0.5 * (w.upper[i] + w.lower[i]);
+}
+
+// Sifts one mode out of r into w.h.
+void sift(std::span<const double> r, Workspace& w, SiftState& state) {
+  w.h.assign(r.begin(), r.end());
+  find_extrema(w.h, w.extrema);
+  for (int step = 1; step < kMaxIteration; ++step) {
+    if (w.extrema.count() <= 2) {
+      state.finished = true;
+      state.last_extrema = static_cast<long>(w.extrema.count());
+      return;
+    }
+    if (w.extrema.maxima().empty() || w.extrema.minima().empty()) {
+      // Only when slope products underflow to zero and hide extrema (differences near 1e-160).
+      throw std::domain_error("EMD: the maxima and minima do not alternate (values too small)");
+    }
+    build_envelope_knots(w.h, w.extrema, w.upper_knots, w.lower_knots);
+    interpolate_cubic_spline_pair({w.upper_knots.x(), w.upper_knots.y(), w.upper},
+                                  {w.lower_knots.x(), w.lower_knots.y(), w.lower}, w.spline);
+    std::swap(w.h, w.h_old);
+    subtract_mean_envelope(w);
+    find_extrema(w.h, w.extrema);
+    if (!w.extrema.all_finite()) {
+      throw std::domain_error("EMD: the values are too large, an envelope overflowed");
+    }
+    const auto extrema = static_cast<long>(w.extrema.count());
+    const auto crossings = static_cast<long>(w.extrema.zero_crossings());
+    state.last_extrema = extrema;
+    if (looks_like_mode(w.h, w.h_old, w) && std::abs(extrema - crossings) < 2) return;
+  }
+}
+
+void check_input(std::span<const double> signal) {
+  if (signal.empty()) throw std::invalid_argument("EMD needs at least two values, got none");
+  // The reference fails here for a single value with this message.
+  if (signal.size() == 1) {
+    throw std::invalid_argument("zero-size array to reduction operation minimum which has no identity");
+  }
+  if (!std::all_of(signal.begin(), signal.end(), [](double v) { return std::isfinite(v); })) {
+    throw std::invalid_argument("EMD input contains NaN or infinity");
+  }
+}
+
+}  // namespace
+
+EmdResult emd(std::span<const double> signal, int max_imf) {
+  check_input(signal);
+  const std::size_t n = signal.size();
+  const std::size_t limit = max_imf > 0 ? static_cast<std::size_t>(max_imf) : 0;
+  Workspace w(n);
+  EmdResult result;
+  // The modes are summed in the order found and subtracted from the signal as a whole, as the
+  // reference does, rather than peeled off one by one (that would round differently).
+  std::vector<double> mode_sum(n, 0.0);
+  std::vector<double> remainder(signal.begin(), signal.end());  // what the last mode was sifted from
+  std::vector<double> rest(n);                                  // what is left after it
+  SiftState state;
+  for (;;) {
+    sift(remainder, w, state);
+    result.rows.push_back(w.h);
+    for (std::size_t i = 0; i < n; ++i) {
+      mode_sum[i] += w.h[i];
+      rest[i] = signal[i] - mode_sum[i];
+    }
+    const double total = pairwise_sum(0, n, [&](std::size_t i) { return std::fabs(rest[i]); });
+    if (value_range(rest) < kRangeThreshold || total < kTotalPowerThreshold || result.rows.size() == limit ||
+        result.rows.size() >= kMaxModes) {
+      state.finished = true;
+    }
+    if (state.finished) break;
+    std::swap(remainder, rest);
+  }
+  // A last row sifted from a trend (or ending with at most two extrema) is no mode: it goes back
+  // into the residue, which is then what that row was sifted from.
+  if (state.last_extrema <= 2) {
+    result.rows.pop_back();
+  } else {
+    std::swap(remainder, rest);
+  }
+  result.n_imfs = result.rows.size();
+  if (std::any_of(remainder.begin(), remainder.end(),
+                  [](double v) { return !(std::fabs(v) <= kResidueTolerance); })) {
+    result.rows.push_back(std::move(remainder));
+    result.residue_appended = true;
+  }
+  return result;
+}
+
+}  // namespace brenvix::analysis
