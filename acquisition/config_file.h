@@ -88,34 +88,21 @@ struct ConfigLoad {
 // - a JSON document whose top level is not an object: empty mapping, no error.
 ConfigLoad load_config_file(const std::filesystem::path& path);
 
+// The settings to start with have the same members as the file.
+using StoredSettings = ConfigValues;
+
 // The settings to start with, from a mapping read from the file. Each key is looked up once; an
-// absent key or one whose value breaks its rule below gives the default.
-struct StoredSettings {
-  // Only a non-empty JSON text; whether it is used depends on the ports listed at start-up.
-  std::optional<std::string> port;
-  // baudrate, plot_xaxis, fft_scale, fft_window, wavelet_type: any JSON text, used unchanged.
-  std::string baudrate = config_default::baudrate;
-  // A JSON boolean.
-  bool timestamp_enabled = config_default::timestamp_enabled;
-  // A JSON integer (no fraction or exponent) from 0 to 10,000,000: it bounds the history.
-  long long max_text_lines = config_default::max_text_lines;
-  // A JSON integer from 1 to 1,000,000: larger windows would make every redraw allocate gigabytes.
-  long long plot_sample_size = config_default::plot_sample_size;
-  // A JSON number; true 1.0, false 0.0; a text read as a received number field (" 1_000 ", "inf",
-  // "nan"); anything else 1.0. Zero, negative, infinite and NaN values are kept as they are.
-  double sampling_freq = config_default::sampling_freq;  // Hz
-  std::string plot_xaxis = config_default::plot_xaxis;
-  std::string fft_scale = config_default::fft_scale;
-  std::string fft_window = config_default::fft_window;
-  std::string wavelet_type = config_default::wavelet_type;
-  // wavelet_level, emd_max_imf: a JSON integer that fits a 32-bit int, of any sign.
-  long long wavelet_level = config_default::wavelet_level;
-  long long emd_max_imf = config_default::emd_max_imf;
-
-  bool operator==(const StoredSettings&) const = default;  // NaN Fs never compares equal
-};
-
-// Applies the rules above; a mapping that is not an object gives all defaults.
+// absent key, or one whose value breaks its rule, gives the default:
+// - port: only a non-empty JSON text (whether it is used depends on the ports listed at start-up);
+// - baudrate, plot_xaxis, fft_scale, fft_window, wavelet_type: any JSON text, used unchanged;
+// - timestamp_enabled: a JSON boolean;
+// - max_text_lines: a JSON integer (no fraction or exponent) from 0 to 10,000,000: it bounds the
+//   history;
+// - plot_sample_size: a JSON integer from 1 to 1,000,000: larger windows would make every redraw
+//   allocate gigabytes;
+// - sampling_freq: a JSON number; true 1.0, false 0.0; a text read as a received number field
+//   (" 1_000 ", "inf", "nan"); anything else 1.0. Zero, negative, infinite and NaN values are kept;
+// - wavelet_level, emd_max_imf: a JSON integer that fits a 32-bit int, of any sign.
 StoredSettings settings_from_config(const Json::Value& mapping);
 
 }  // namespace brenvix

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/config_file.h"
 #include "acquisition/plot_row.h"
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
@@ -41,8 +42,6 @@ class QTabWidget;
 class QWidget;
 
 namespace brenvix {
-
-struct StoredSettings;
 
 class AnyTextSpinBox;
 class BooleanVar;

@@ -28,7 +28,7 @@ class ConfigSettings : public testing::TempFolderTest {
 
 TEST(ConfigSettingsDefaults, AnEmptyMappingGivesEveryDefault) {
   const StoredSettings s = settings_from_config(Json::Value(Json::objectValue));
-  EXPECT_EQ(s.port, std::nullopt);
+  EXPECT_EQ(s.port, "");
   EXPECT_EQ(s.baudrate, "115200");
   EXPECT_TRUE(s.timestamp_enabled);
   EXPECT_EQ(s.max_text_lines, 1000);

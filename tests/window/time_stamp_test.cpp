@@ -36,8 +36,7 @@ TEST(PortChoice, StoredPortOnlyWhenListed) {
   const std::vector<std::string> listed = {"/dev/ttyUSB0", "/dev/ttyACM0"};
   EXPECT_EQ(choose_port(listed, std::string("/dev/ttyACM0")), "/dev/ttyACM0");
   EXPECT_EQ(choose_port(listed, std::string("/dev/ttyS9")), "/dev/ttyUSB0");
-  EXPECT_EQ(choose_port(listed, std::string("")), "/dev/ttyUSB0");
-  EXPECT_EQ(choose_port(listed, std::nullopt), "/dev/ttyUSB0");
+  EXPECT_EQ(choose_port(listed, ""), "/dev/ttyUSB0");
   EXPECT_EQ(choose_port({}, std::string("/dev/ttyACM0")), "");
 }
 
