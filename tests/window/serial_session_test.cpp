@@ -238,6 +238,17 @@ TEST_F(SerialSessionTest, ClosingWritesSettingsStopsEverythingAndExitsWithZero) 
                 "\"db4\", \"wavelet_level\": 4, \"emd_max_imf\": 5}");
 }
 
+TEST_F(SerialSessionTest, UnwritableConfigurationFileAtCloseIsReportedAndShutdownGoesOn) {
+  start();
+  std::filesystem::create_directory(folder / "brenvix_config.json");  // a folder where the file goes
+  testing::internal::CaptureStdout();
+  app->on_close();
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "Error saving config: [Errno 21] Is a directory: 'brenvix_config.json'\n");
+  EXPECT_EQ(exit_statuses, std::vector<int>{0});
+  EXPECT_TRUE(app->stop_event);
+}
+
 TEST_F(SerialSessionTest, UnreadableSettingAtCloseKeepsThePreviousFile) {
   write_config(R"({"fft_window": "Hamming"})");
   start();
