@@ -11,7 +11,7 @@
 // The operation order below is deliberate (see the header): every expression is evaluated in the
 // order written, and this file is built without fused multiply-add contraction.
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 constexpr std::size_t kChunk = 4;  // grid points per round of piece evaluation
@@ -386,4 +386,4 @@ void interpolate_cubic_spline_pair(const SplineFit& first, const SplineFit& seco
   solve_pair(a, b);
 }
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace brenvix::analysis {
+namespace brenvix {
 
 // One interpolation: knots (x strictly increasing, x and y finite), written at t = 0, 1, ...,
 // out.size() - 1. Outside [x.front(), x.back()] the end pieces are extended.
@@ -64,4 +64,4 @@ void interpolate_cubic_spline(std::span<const double> x, std::span<const double>
 // envelopes do): only the knot counts are checked, so that the checks cost no extra pass.
 void interpolate_cubic_spline_pair(const SplineFit& first, const SplineFit& second, SplineWorkspace& work);
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

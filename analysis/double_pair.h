@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-namespace brenvix::analysis {
+namespace brenvix {
 
 using Doubles = double __attribute__((vector_size(16)));
 using Masks = std::int64_t __attribute__((vector_size(16)));
@@ -35,4 +35,4 @@ inline Doubles magnitude(Doubles v) {
   return std::bit_cast<Doubles>(std::bit_cast<Masks>(v) & std::numeric_limits<std::int64_t>::max());
 }
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -10,7 +10,7 @@
 #include "analysis/emd_extrema.h"
 #include "analysis/emd_knots.h"
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 // Thresholds of the reference decomposition's default settings.
@@ -211,4 +211,4 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
   return result;
 }
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

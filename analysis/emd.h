@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace brenvix::analysis {
+namespace brenvix {
 
 struct EmdResult {
   // The intrinsic mode functions in the order found, then the residue when it was kept; every
@@ -22,4 +22,4 @@ struct EmdResult {
 // std::domain_error when the values are so large that an envelope overflows.
 EmdResult emd(std::span<const double> signal, int max_imf);
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

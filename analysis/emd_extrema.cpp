@@ -10,7 +10,7 @@
 // The loops over the samples are branch-free: on noise about every other sample is an extremum,
 // and a branch per sample would be mispredicted half of the time.
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 template <class T>
@@ -156,4 +156,4 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   out.n_minima_ = n_min;
 }
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace brenvix::analysis {
+namespace brenvix {
 
 // Indices of the local maxima and minima, each ascending, and the zero-crossing count of the last
 // sequence given to find_extrema. Keeps its buffers from one call to the next, so a reused object
@@ -37,4 +37,4 @@ class Extrema {
 // - Zero crossings: sign changes between neighbours plus maximal runs of exact zeros.
 void find_extrema(std::span<const double> h, Extrema& out);
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 using Indices = std::span<const std::size_t>;
@@ -165,4 +165,4 @@ void build_envelope_knots(std::span<const double> h, const Extrema& extrema, Env
   lower.count_ = assemble(h, left_lower, q, right_lower, lower.x_.data(), lower.y_.data());
 }
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -7,7 +7,7 @@
 
 #include "analysis/emd_extrema.h"
 
-namespace brenvix::analysis {
+namespace brenvix {
 
 // Positions (strictly increasing sample indices, possibly outside [0, n-1]) and values of one
 // envelope's knots. Keeps its storage from one call to the next, so a reused object allocates
@@ -29,4 +29,4 @@ class EnvelopeKnots {
 void build_envelope_knots(std::span<const double> h, const Extrema& extrema, EnvelopeKnots& upper,
                           EnvelopeKnots& lower);
 
-}  // namespace brenvix::analysis
+}  // namespace brenvix

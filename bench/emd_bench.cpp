@@ -23,7 +23,7 @@ std::vector<double> sine_plus_noise(std::size_t n) {
 void BM_EmdSinePlusNoise(benchmark::State& state) {
   const auto x = sine_plus_noise(static_cast<std::size_t>(state.range(0)));
   for (auto _ : state) {
-    auto result = brenvix::analysis::emd(x, 5);
+    auto result = brenvix::emd(x, 5);
     benchmark::DoNotOptimize(result);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 std::vector<double> fit(const std::vector<double>& x, const std::vector<double>& y, std::size_t grid) {
@@ -153,4 +153,4 @@ TEST(CubicSpline, PairGivesExactlyTheSingleFits) {
 }
 
 }  // namespace
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 struct Case {
@@ -114,4 +114,4 @@ TEST(EmdExtrema, ReportsNonFiniteSamples) {
 }
 
 }  // namespace
-}  // namespace brenvix::analysis
+}  // namespace brenvix

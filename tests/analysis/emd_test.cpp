@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -160,4 +160,4 @@ TEST(Emd, EverySmallIntegerSequenceDecomposes) {
 }
 
 }  // namespace
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -9,7 +9,7 @@
 #include "analysis/emd.h"
 #include "tests/reference/reference_support.h"
 
-namespace brenvix::analysis {
+namespace brenvix {
 namespace {
 
 using test::load_reference;
@@ -76,4 +76,4 @@ TEST(EmdReference, MatchesEveryCase) {
 }
 
 }  // namespace
-}  // namespace brenvix::analysis
+}  // namespace brenvix

@@ -1,7 +1,7 @@
 #include "window/platform.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,8 +31,8 @@ TEST(Platform, MissingStandardStreamsAreOpenedOnTheNullDevice) {
     struct stat after {};
     ::fstat(2, &after);
     const bool ok = is_null_device(0) && is_null_device(1) && before.st_ino == after.st_ino &&
-                    (::fcntl(0, F_GETFL) & O_ACCMODE) == O_RDONLY && (::fcntl(1, F_GETFL) & O_ACCMODE) == O_WRONLY &&
-                    ::write(1, "x", 1) == 1;
+                    (::fcntl(0, F_GETFL) & O_ACCMODE) == O_RDONLY &&
+                    (::fcntl(1, F_GETFL) & O_ACCMODE) == O_WRONLY && ::write(1, "x", 1) == 1;
     ::_exit(ok ? 0 : 1);
   }
   int status = 0;
