@@ -12,6 +12,8 @@ ScrolledText::ScrolledText(int height_lines, int width_chars, QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   // Lines from a device are often columns of numbers: a fixed-width font keeps them aligned.
   setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // A log of received lines has no use for undo; recording it would double the cost of insertion.
+  setUndoRedoEnabled(false);
 }
 
 QSize ScrolledText::sizeHint() const {
