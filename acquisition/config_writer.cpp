@@ -9,7 +9,7 @@
 #include "acquisition/config_file.h"
 #include "acquisition/number_format.h"
 #include "acquisition/os_error_text.h"
-#include "acquisition/utf8_check.h"
+#include "acquisition/utf8_decode.h"
 
 namespace brenvix {
 namespace {

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "acquisition/utf8_decode.h"
+
 namespace brenvix {
 namespace {
 
@@ -28,41 +30,12 @@ int unicode_digit_value(char32_t c) {
   return c - zero < 10 ? static_cast<int>(c - zero) : -1;
 }
 
-// Decodes one UTF-8 sequence at `pos`; returns U+FFFD-like failure as char32_t(-1).
-char32_t next_code_point(std::string_view s, std::size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  int extra = 0;
-  char32_t cp = 0;
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = b0 & 0x1F;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = b0 & 0x0F;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = b0 & 0x07;
-  } else {
-    ++pos;
-    return static_cast<char32_t>(-1);
-  }
-  if (pos + extra >= s.size()) {
-    pos = s.size();
-    return static_cast<char32_t>(-1);
-  }
-  for (int i = 1; i <= extra; ++i) {
-    const auto b = static_cast<unsigned char>(s[pos + i]);
-    if ((b & 0xC0) != 0x80) {
-      pos += i;
-      return static_cast<char32_t>(-1);
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  pos += extra + 1;
-  return cp;
+// The code point at `pos`, moving `pos` past it; nullopt for bytes that are not valid UTF-8.
+std::optional<char32_t> next_code_point(std::string_view s, std::size_t& pos) {
+  const Utf8Step step = decode_utf8_step(s, pos);
+  pos += step.length;
+  if (step.fault != Utf8Fault::none) return std::nullopt;
+  return step.code_point;
 }
 
 bool is_ascii_blank(char c) {
@@ -76,8 +49,9 @@ std::optional<std::string> to_ascii_number_text(std::string_view text) {
   out.reserve(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {
-    const char32_t c = next_code_point(text, pos);
-    if (c == static_cast<char32_t>(-1)) return std::nullopt;
+    const auto code_point = next_code_point(text, pos);
+    if (!code_point) return std::nullopt;
+    const char32_t c = *code_point;
     if (c < 0x80) {
       out.push_back(is_unicode_whitespace(c) ? ' ' : static_cast<char>(c));
     } else if (is_unicode_whitespace(c)) {
@@ -221,8 +195,8 @@ std::string_view strip_whitespace(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t next = begin;
-    const char32_t c = next_code_point(text, next);
-    if (c == static_cast<char32_t>(-1) || !is_unicode_whitespace(c)) break;
+    const auto c = next_code_point(text, next);
+    if (!c || !is_unicode_whitespace(*c)) break;
     begin = next;
   }
   // Trailing: step back over one code point at a time.
@@ -231,8 +205,8 @@ std::string_view strip_whitespace(std::string_view text) {
     std::size_t start = end - 1;
     while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::size_t probe = start;
-    const char32_t c = next_code_point(text, probe);
-    if (probe != end || c == static_cast<char32_t>(-1) || !is_unicode_whitespace(c)) break;
+    const auto c = next_code_point(text, probe);
+    if (probe != end || !c || !is_unicode_whitespace(*c)) break;
     end = start;
   }
   return text.substr(begin, end - begin);

@@ -1,8 +1,8 @@
-#include "acquisition/utf8_check.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "acquisition/utf8_decode.h"
 
 namespace brenvix {
 namespace {
