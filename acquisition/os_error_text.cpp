@@ -46,10 +46,14 @@ std::string quote_path(std::string_view text) {
 
 }  // namespace
 
-std::string os_error_text(int error_number, const std::filesystem::path& path) {
+std::string os_error_text(int error_number) {
   char buffer[256] = {};
   const char* text = strerror_result(strerror_r(error_number, buffer, sizeof buffer), buffer);
-  return "[Errno " + std::to_string(error_number) + "] " + text + ": " + quote_path(path.native());
+  return "[Errno " + std::to_string(error_number) + "] " + text;
+}
+
+std::string os_error_text(int error_number, const std::filesystem::path& path) {
+  return os_error_text(error_number) + ": " + quote_path(path.native());
 }
 
 }  // namespace brenvix

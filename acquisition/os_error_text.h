@@ -1,5 +1,5 @@
 #pragma once
-// The one-line text by which a failed file operation is reported on standard output.
+// The one-line text by which a failed file or port operation is reported.
 #include <filesystem>
 #include <string>
 
@@ -9,5 +9,9 @@ namespace brenvix {
 // and the path as given, quoted (single quotes unless the path holds one and no double quote;
 // backslashes, the quote and control characters escaped). Thread-safe.
 std::string os_error_text(int error_number, const std::filesystem::path& path);
+
+// "[Errno 2] No such file or directory": the same without a path. Thread-safe (the reader
+// thread reports its failed reads with it).
+std::string os_error_text(int error_number);
 
 }  // namespace brenvix

@@ -17,15 +17,11 @@
 #include <optional>
 #include <utility>
 
+#include "acquisition/os_error_text.h"
 #include "acquisition/serial_custom_baud.h"
 
 namespace brenvix {
 namespace {
-
-// "[Errno 2] No such file or directory", the form users of serial tools know.
-std::string errno_text(int error) {
-  return "[Errno " + std::to_string(error) + "] " + std::strerror(error);
-}
 
 // Owns a descriptor until it is handed to the port.
 class UniqueFd {
@@ -69,7 +65,7 @@ std::optional<speed_t> standard_rate_constant(long long rate) {
 }
 
 [[noreturn]] void fail_configure(const std::string& device, int error) {
-  throw SerialError("could not configure port " + device + ": " + errno_text(error));
+  throw SerialError("could not configure port " + device + ": " + os_error_text(error));
 }
 
 // Raw 8N1 without flow control; the receiver is always on and modem status lines are ignored.
@@ -96,7 +92,7 @@ void configure(int fd, const std::string& device, long long baudrate) {
   if (!constant) {
     const int error = detail::set_custom_baud_rate(fd, static_cast<unsigned int>(baudrate));
     if (error != 0) {
-      throw SerialError("Invalid baud rate: " + std::to_string(baudrate) + " (" + errno_text(error) + ")");
+      throw SerialError("Invalid baud rate: " + std::to_string(baudrate) + " (" + os_error_text(error) + ")");
     }
   }
 }
@@ -110,11 +106,11 @@ std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long lon
 
   UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
-    throw SerialError("could not open port " + device + ": " + errno_text(errno) + ": '" + device + "'");
+    throw SerialError("could not open port " + device + ": " + os_error_text(errno, device));
   }
   // Two programs reading one port would each get part of the stream.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    throw SerialError("could not exclusively lock port " + device + ": " + errno_text(errno));
+    throw SerialError("could not exclusively lock port " + device + ": " + os_error_text(errno));
   }
   configure(fd.get(), device, baudrate);
 
@@ -127,7 +123,7 @@ std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long lon
   if (::tcflush(fd.get(), TCIOFLUSH) != 0) fail_configure(device, errno);
 
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-  if (wake.get() < 0) throw SerialError("could not open port " + device + ": " + errno_text(errno));
+  if (wake.get() < 0) throw SerialError("could not open port " + device + ": " + os_error_text(errno));
 
   return std::shared_ptr<SerialPort>(new SerialPort(device, fd.release(), wake.release()));
 }
@@ -196,7 +192,7 @@ std::size_t SerialPort::read_some(char* buffer, std::size_t capacity, std::chron
     if (count == 0) throw SerialError("device disconnected: " + device_ + " hung up");
     if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      throw SerialError("read failed on " + device_ + ": " + errno_text(errno));
+      throw SerialError("read failed on " + device_ + ": " + os_error_text(errno));
     }
     if (hung_up) throw SerialError("device disconnected: " + device_ + " reports an error or hang-up");
 
@@ -207,7 +203,7 @@ std::size_t SerialPort::read_some(char* buffer, std::size_t capacity, std::chron
         ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(remaining.count(), INT_MAX)));
     if (ready < 0) {
       if (errno == EINTR) continue;
-      throw SerialError("read failed on " + device_ + ": " + errno_text(errno));
+      throw SerialError("read failed on " + device_ + ": " + os_error_text(errno));
     }
     if (fds[1].revents != 0) throw SerialError("port closed");
     if (fds[0].revents & POLLNVAL) throw SerialError("read failed on " + device_ + ": descriptor not open");
