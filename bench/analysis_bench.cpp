@@ -8,23 +8,19 @@
 
 #include "analysis/spectrum.h"
 #include "analysis/wavedec.h"
+#include "tests/signals.h"
 
 namespace {
 
-std::vector<double> test_signal(std::size_t n) {
-  std::mt19937 generator(1234);
-  std::normal_distribution<double> noise(0.0, 0.2);
-  std::vector<double> x(n);
-  for (std::size_t j = 0; j < n; ++j) {
-    const double u = static_cast<double>(j) / static_cast<double>(n);
-    x[j] = std::sin(2.0 * M_PI * 25.0 * u) + 0.5 * std::sin(2.0 * M_PI * 300.0 * u) + noise(generator);
-  }
-  return x;
+// Two sines and noise, as long as the benchmark's argument.
+std::vector<double> signal_for(const benchmark::State& state) {
+  return brenvix::test::sines_plus_noise(static_cast<std::size_t>(state.range(0)),
+                                         {{1.0, 25.0}, {0.5, 300.0}}, 0.2, 1234);
 }
 
 // The whole spectrum pipeline: window, transform, magnitudes, bin 0 dropped, floor.
 void BM_Spectrum(benchmark::State& state) {
-  const auto x = test_signal(static_cast<std::size_t>(state.range(0)));
+  const auto x = signal_for(state);
   for (auto _ : state) {
     auto spectrum = brenvix::compute_spectrum(x, "Hann", 1000.0);
     benchmark::DoNotOptimize(spectrum.magnitude.data());
@@ -34,7 +30,7 @@ void BM_Spectrum(benchmark::State& state) {
 BENCHMARK(BM_Spectrum)->Arg(200)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_WavedecDb4Level4(benchmark::State& state) {
-  const auto x = test_signal(static_cast<std::size_t>(state.range(0)));
+  const auto x = signal_for(state);
   for (auto _ : state) {
     auto coeffs = brenvix::wavedec(x, "db4", 4);
     benchmark::DoNotOptimize(coeffs.data());
@@ -44,7 +40,7 @@ void BM_WavedecDb4Level4(benchmark::State& state) {
 BENCHMARK(BM_WavedecDb4Level4)->Arg(200)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 void BM_WavedecSym8Level10(benchmark::State& state) {
-  const auto x = test_signal(static_cast<std::size_t>(state.range(0)));
+  const auto x = signal_for(state);
   for (auto _ : state) {
     auto coeffs = brenvix::wavedec(x, "sym8", 10);
     benchmark::DoNotOptimize(coeffs.data());

@@ -5,25 +5,17 @@
 
 #include <cmath>
 #include <limits>
-#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/signals.h"
+
 namespace brenvix {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 std::vector<double> sine_plus_noise(std::size_t n, unsigned seed) {
-  std::mt19937 rng(seed);
-  std::normal_distribution<double> noise(0.0, 0.3);
-  std::vector<double> x(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    const double u = static_cast<double>(i) / static_cast<double>(n);
-    x[i] = std::sin(2 * kPi * 25 * u) + 0.5 * std::sin(2 * kPi * 300 * u) + noise(rng);
-  }
-  return x;
+  return test::sines_plus_noise(n, {{1.0, 25.0}, {0.5, 300.0}}, 0.3, seed);
 }
 
 // Every row is as long as the signal, and the rows add up to the signal again.
