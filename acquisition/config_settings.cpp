@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "acquisition/config_file.h"
-#include "acquisition/number_syntax.h"
+#include "text/number_syntax.h"
 
 namespace brenvix {
 namespace {

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "acquisition/config_file.h"
-#include "acquisition/number_format.h"
-#include "acquisition/os_error_text.h"
-#include "acquisition/utf8_decode.h"
+#include "text/number_format.h"
+#include "text/os_error_text.h"
+#include "text/utf8_decode.h"
 
 namespace brenvix {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "acquisition/utf8_decode.h"
+#include "text/utf8_decode.h"
 
 namespace brenvix {
 namespace {

@@ -4,9 +4,13 @@
 #include <memory>
 #include <vector>
 
+#include "text/bounded_ring.h"
+
 namespace brenvix {
 
 using PlotRow = std::shared_ptr<const std::vector<double>>;
 using PlotRows = std::vector<PlotRow>;
+// A list of rows that keeps only the newest `bound()` rows.
+using PlotRowRing = BoundedRing<PlotRow>;
 
 }  // namespace brenvix

@@ -17,8 +17,8 @@
 #include <optional>
 #include <utility>
 
-#include "acquisition/os_error_text.h"
 #include "acquisition/serial_custom_baud.h"
+#include "text/os_error_text.h"
 
 namespace brenvix {
 namespace {

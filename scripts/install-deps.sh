@@ -9,6 +9,7 @@ packages=(
   libfftw3-dev libjsoncpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang-format
 )
 
 missing=()

@@ -4,8 +4,8 @@
 #include <QComboBox>
 #include <QPalette>
 
-#include "acquisition/number_format.h"
-#include "acquisition/number_syntax.h"
+#include "text/number_format.h"
+#include "text/number_syntax.h"
 #include "ui/any_text_spinbox.h"
 
 namespace brenvix {

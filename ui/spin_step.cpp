@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "acquisition/number_format.h"
-#include "acquisition/number_syntax.h"
+#include "text/number_format.h"
+#include "text/number_syntax.h"
 
 namespace brenvix {
 namespace {

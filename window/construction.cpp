@@ -53,7 +53,7 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
   max_text_lines = stored.max_text_lines;
   max_plot_buffer_size = max_text_lines;
   plot_sample_size = stored.plot_sample_size;
-  full_text_history = TextHistory(static_cast<std::size_t>(max_text_lines));
+  full_text_history = BoundedRing<std::string>(static_cast<std::size_t>(max_text_lines));
 
   auto* outer = new QVBoxLayout(root);
   outer->setContentsMargins(0, 0, 0, 0);

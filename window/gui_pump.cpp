@@ -75,7 +75,7 @@ void SerialPlotter::process_text_buffer() {
     shown += line;
     shown_batch += shown;
     std::lock_guard lock(history_lock);
-    full_text_history.append(shown);
+    full_text_history.push_back(shown);
   }
   // One insertion per batch: the widget lays out and repaints once.
   QTextDocument* document = text->document();

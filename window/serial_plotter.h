@@ -2,8 +2,8 @@
 // The application object: one per run, created with the main window, alive until the process
 // ends. It holds every setting, queue, lock and widget of the program as a named attribute; its
 // operations are defined in the file of their concern:
-//   acquisition/serial_connection.cpp  ports, connect, disconnect, the reader thread
-//   acquisition/config_io.cpp          load_config, save_config
+//   window/connection.cpp              ports, connect, disconnect, the reader thread
+//   window/config.cpp                  load_config, save_config
 //   window/construction.cpp            the constructor: window, toolbar, notebook, tab contents
 //   window/gui_pump.cpp                the pump, the text view, freeze
 //   window/shutdown.cpp                on_close
@@ -28,7 +28,7 @@
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
-#include "acquisition/text_history.h"
+#include "text/bounded_ring.h"
 #include "ui/dialogs.h"
 #include "window/time_stamp.h"
 
@@ -66,14 +66,14 @@ class SerialPlotter : public QObject {
   SerialPlotter(const SerialPlotter&) = delete;
   SerialPlotter& operator=(const SerialPlotter&) = delete;
 
-  // --- connection and reader thread (acquisition/serial_connection.cpp)
+  // --- connection and reader thread (window/connection.cpp)
   std::vector<std::string> get_serial_ports();
   void toggle_connection();
   void connect_serial();
   void disconnect_serial();
   void reader_loop();
 
-  // --- configuration file (acquisition/config_io.cpp)
+  // --- configuration file (window/config.cpp)
   Json::Value load_config();
   void save_config();
 
@@ -113,19 +113,19 @@ class SerialPlotter : public QObject {
   long long max_plot_buffer_size = 1000;
   long long plot_sample_size = 200;
 
-  TextHistory full_text_history{1000};
+  BoundedRing<std::string> full_text_history{1000};
   std::mutex history_lock;
 
   bool trigger_enabled = false;
   double trigger_threshold = 0.0;
   std::string trigger_edge = "rising";
-  PlotRows trigger_buffer;
+  PlotRowRing trigger_buffer;
   PlotRows trigger_plot_data;
   bool trigger_sweep_complete = false;
   long long trigger_sweep_position = 0;
 
   bool freeze_updates = false;
-  PlotRows raw_plot_data;
+  PlotRowRing raw_plot_data{1000};
 
   // Toolbar.
   QFrame* frame = nullptr;
@@ -174,7 +174,7 @@ class SerialPlotter : public QObject {
   QComboBox* trigger_edge_combo = nullptr;
   QSplitter* plot_paned = nullptr;
   std::vector<double> x_cache;
-  PlotRows plot_data;
+  PlotRowRing plot_data{1000};
   std::optional<int> plot_column;
   double last_plot_update = 0;
   int min_plot_interval = PLOT_UPDATE_INTERVAL_MS;

@@ -36,7 +36,7 @@ class SerialSessionTest : public AppTest {
   }
   std::vector<std::string> history() {
     std::lock_guard lock(app->history_lock);
-    return app->full_text_history.snapshot();
+    return {app->full_text_history.begin(), app->full_text_history.end()};
   }
   FakeDevice device;
 };

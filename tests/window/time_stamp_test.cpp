@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "acquisition/port_choice.h"
-#include "acquisition/text_history.h"
 
 namespace brenvix {
 namespace {
@@ -38,16 +37,6 @@ TEST(PortChoice, StoredPortOnlyWhenListed) {
   EXPECT_EQ(choose_port(listed, std::string("/dev/ttyS9")), "/dev/ttyUSB0");
   EXPECT_EQ(choose_port(listed, ""), "/dev/ttyUSB0");
   EXPECT_EQ(choose_port({}, std::string("/dev/ttyACM0")), "");
-}
-
-TEST(TextHistory, KeepsTheNewestEntries) {
-  TextHistory h(3);
-  for (const char* line : {"a\n", "b\n", "c\n", "d\n"}) h.append(line);
-  EXPECT_EQ(h.snapshot(), (std::vector<std::string>{"b\n", "c\n", "d\n"}));
-  EXPECT_EQ(h.joined(), "b\nc\nd\n");
-  TextHistory none(0);
-  none.append("x\n");
-  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace

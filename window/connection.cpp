@@ -4,8 +4,8 @@
 #include <QSerialPortInfo>
 #include <stdexcept>
 
-#include "acquisition/number_syntax.h"
 #include "acquisition/serial_reader.h"
+#include "text/number_syntax.h"
 #include "ui/dialogs.h"
 #include "ui/settings_variable.h"
 #include "ui/theme.h"

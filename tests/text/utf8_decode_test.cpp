@@ -1,4 +1,4 @@
-#include "acquisition/utf8_decode.h"
+#include "text/utf8_decode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "acquisition/os_error_text.h"
+#include "text/os_error_text.h"
 
 #include <cstdio>
 #include <cstring>

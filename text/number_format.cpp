@@ -1,4 +1,4 @@
-#include "acquisition/number_format.h"
+#include "text/number_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "acquisition/number_syntax.h"
+#include "text/number_syntax.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "acquisition/number_format.h"
+#include "text/number_format.h"
 
 namespace brenvix {
 namespace {

@@ -1,4 +1,4 @@
-#include "acquisition/number_syntax.h"
+#include "text/number_syntax.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "acquisition/utf8_decode.h"
+#include "text/utf8_decode.h"
 
 namespace brenvix {
 namespace {

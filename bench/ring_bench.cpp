@@ -1,0 +1,28 @@
+// Appending rows to the bounded ring: the cost per row must not grow with the bound.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "acquisition/plot_row.h"
+#include "text/bounded_ring.h"
+
+namespace {
+
+// Appends 10 million rows (one shared row, as the parser shares rows between lists).
+void BM_AppendTenMillionRows(benchmark::State& state) {
+  const auto bound = static_cast<std::size_t>(state.range(0));
+  const brenvix::PlotRow row = std::make_shared<const std::vector<double>>(std::vector<double>{1.0, 2.0, 3.0});
+  constexpr long long kRows = 10'000'000;
+  for (auto _ : state) {
+    brenvix::BoundedRing<brenvix::PlotRow> ring(bound);
+    for (long long i = 0; i < kRows; ++i) ring.push_back(row);
+    benchmark::DoNotOptimize(ring.size());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_AppendTenMillionRows)->Arg(10'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
