@@ -1,6 +1,6 @@
 #pragma once
-// Number formatting as Python's format(value, ".<digits>g"), for texts the user knows from the
-// original tool (the spectrum's title).
+// The general number format with a given number of significant digits (the ".3g" of the spectrum's
+// title): the shortest of fixed and exponent notation, without trailing zeros.
 #include <string>
 
 namespace brenvix {

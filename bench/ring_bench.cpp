@@ -12,7 +12,8 @@ namespace {
 // Appends 10 million rows (one shared row, as the parser shares rows between lists).
 void BM_AppendTenMillionRows(benchmark::State& state) {
   const auto bound = static_cast<std::size_t>(state.range(0));
-  const brenvix::PlotRow row = std::make_shared<const std::vector<double>>(std::vector<double>{1.0, 2.0, 3.0});
+  const brenvix::PlotRow row =
+      std::make_shared<const std::vector<double>>(std::vector<double>{1.0, 2.0, 3.0});
   constexpr long long kRows = 10'000'000;
   for (auto _ : state) {
     brenvix::BoundedRing<brenvix::PlotRow> ring(bound);

@@ -9,16 +9,12 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdio>
-#include <numeric>
 
 #include "acquisition/config_file.h"
 #include "acquisition/port_choice.h"
-#include "ui/any_text_spinbox.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
 #include "ui/round_toggle.h"
@@ -44,7 +40,6 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
   root->setWindowTitle("Tarnwick Serial Monitor and Plotter");
   set_window_icon();
 
-  config_file = "brenvix_config.json";
   config = load_config();
   const StoredSettings stored = settings_from_config(config);
 
@@ -53,7 +48,9 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
   max_text_lines = stored.max_text_lines;
   max_plot_buffer_size = max_text_lines;
   plot_sample_size = stored.plot_sample_size;
-  full_text_history = BoundedRing<std::string>(static_cast<std::size_t>(max_text_lines));
+  full_text_history.set_bound(static_cast<std::size_t>(max_text_lines));
+  raw_plot_data.set_bound(static_cast<std::size_t>(max_plot_buffer_size));
+  plot_data.set_bound(static_cast<std::size_t>(max_plot_buffer_size));
 
   auto* outer = new QVBoxLayout(root);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -161,127 +158,6 @@ void SerialPlotter::build_notebook() {
   notebook->addTab(wavelet_tab, "Wavelet");
   notebook->addTab(emd_tab, "EMD");
   content->addWidget(notebook);
-}
-
-void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(plot_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, plot_frame);
-
-  column_var = new StringVar("", this);
-  column_menu = make_combobox(plot_frame, {}, 20, /*editable=*/true);
-  bind_variable(column_menu, column_var);
-  column_var->set("Select column");
-  pack_left(row, column_menu, 5, 5);
-  pack_left(row, new QLabel("Fs (Hz):", plot_frame), 15, 4);
-  plot_sampling_freq_spin = make_spinbox(plot_frame, 0.001, 1000000, 0.1, 10);
-  bind_variable(plot_sampling_freq_spin, sampling_freq_var);
-  pack_left(row, plot_sampling_freq_spin, 0, 10);
-  pack_left(row, new QLabel("X-axis:", plot_frame), 15, 4);
-  plot_xaxis_var = new StringVar(stored.plot_xaxis, this);
-  plot_xaxis_combo = make_combobox(plot_frame, {"Time", "Sample"}, 8, /*editable=*/false);
-  bind_variable(plot_xaxis_combo, plot_xaxis_var);
-  pack_left(row, plot_xaxis_combo, 0, 10);
-
-  build_trigger_controls();
-  row->addStretch(1);
-
-  plot_paned = new QSplitter(Qt::Vertical, plot_tab);
-  page->addWidget(plot_paned, 1);
-
-  x_cache.resize(static_cast<std::size_t>(plot_sample_size));
-  std::iota(x_cache.begin(), x_cache.end(), 0.0);
-  plot_column.reset();
-  last_plot_update = 0;
-  min_plot_interval = PLOT_UPDATE_INTERVAL_MS;
-  min_fft_interval = FFT_UPDATE_INTERVAL_MS;
-  min_wavelet_interval = WAVELET_UPDATE_INTERVAL_MS;
-  min_emd_interval = EMD_UPDATE_INTERVAL_MS;
-  column_names.clear();
-  scheduled_update.reset();
-}
-
-void SerialPlotter::build_trigger_controls() {
-  auto* row = static_cast<QHBoxLayout*>(plot_frame->layout());
-  trigger_var = new BooleanVar(false, this);
-  trigger_cb = new RoundToggle("Trigger", plot_frame);
-  set_style_role(trigger_cb, "success-round-toggle");
-  bind_variable(trigger_cb, trigger_var);
-  pack_left(row, trigger_cb, 15, 5);
-  trigger_thresh_label = new QLabel("Threshold:", plot_frame);
-  pack_left(row, trigger_thresh_label, 2, 2);
-  trigger_thresh_var = new DoubleVar(0.0, this);
-  trigger_thresh_spin = make_spinbox(plot_frame, -10000, 10000, 1, 8);
-  bind_variable(trigger_thresh_spin, trigger_thresh_var);
-  pack_left(row, trigger_thresh_spin, 2, 2);
-  trigger_edge_var = new StringVar("rising", this);
-  trigger_edge_combo = make_combobox(plot_frame, {"rising", "falling"}, 8, /*editable=*/false);
-  bind_variable(trigger_edge_combo, trigger_edge_var);
-  pack_left(row, trigger_edge_combo, 2, 2);
-}
-
-void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(fft_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, fft_ctrl_frame);
-  fft_paned = new QSplitter(Qt::Vertical, fft_tab);
-  page->addWidget(fft_paned, 1);
-
-  pack_left(row, new QLabel("Fs (Hz):", fft_ctrl_frame), 0, 4);
-  sampling_freq_spin = make_spinbox(fft_ctrl_frame, 0.001, 1000000, 0.1, 10);
-  bind_variable(sampling_freq_spin, sampling_freq_var);
-  pack_left(row, sampling_freq_spin, 0, 10);
-  pack_left(row, new QLabel("Window:", fft_ctrl_frame), 10, 4);
-  fft_window_var = new StringVar(stored.fft_window, this);
-  fft_window_combo = make_combobox(fft_ctrl_frame, {"None", "Hann", "Hamming", "Blackman", "Bartlett"}, 10,
-                                   /*editable=*/false);
-  bind_variable(fft_window_combo, fft_window_var);
-  pack_left(row, fft_window_combo, 0, 10);
-  pack_left(row, new QLabel("Scale:", fft_ctrl_frame), 10, 4);
-  fft_scale_var = new StringVar(stored.fft_scale, this);
-  fft_scale_combo =
-      make_combobox(fft_ctrl_frame, {"log-log", "log-linear", "linear-log", "linear-linear"}, 12,
-                    /*editable=*/false);
-  bind_variable(fft_scale_combo, fft_scale_var);
-  pack_left(row, fft_scale_combo, 0, 10);
-  row->addStretch(1);
-  last_fft_update = 0;
-}
-
-void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(wavelet_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, wavelet_ctrl_frame);
-  pack_left(row, new QLabel("Wavelet:", wavelet_ctrl_frame), 0, 4);
-  wavelet_type_var = new StringVar(stored.wavelet_type, this);
-  wavelet_type_combo = make_combobox(wavelet_ctrl_frame, {"db4", "db8", "sym4", "sym8", "coif4", "haar"}, 8,
-                                     /*editable=*/false);
-  bind_variable(wavelet_type_combo, wavelet_type_var);
-  pack_left(row, wavelet_type_combo, 0, 10);
-  pack_left(row, new QLabel("Level:", wavelet_ctrl_frame), 10, 4);
-  wavelet_level_var = new IntVar(stored.wavelet_level, this);
-  wavelet_level_spin = make_spinbox(wavelet_ctrl_frame, 1, 10, 1, 5);
-  bind_variable(wavelet_level_spin, wavelet_level_var);
-  pack_left(row, wavelet_level_spin, 0, 10);
-  row->addStretch(1);
-
-  make_scroll_area(wavelet_tab, page, wavelet_frame, wavelet_scroll_canvas, wavelet_scroll_frame);
-  last_wavelet_update = 0;
-  last_emd_update = 0;
-}
-
-void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(emd_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, emd_ctrl_frame);
-  pack_left(row, new QLabel("Max IMFs:", emd_ctrl_frame), 0, 4);
-  emd_max_imf_var = new IntVar(stored.emd_max_imf, this);
-  emd_max_imf_spin = make_spinbox(emd_ctrl_frame, 1, 15, 1, 5);
-  bind_variable(emd_max_imf_spin, emd_max_imf_var);
-  pack_left(row, emd_max_imf_spin, 0, 10);
-  row->addStretch(1);
-
-  make_scroll_area(emd_tab, page, emd_frame, emd_scroll_canvas, emd_scroll_frame);
 }
 
 }  // namespace brenvix

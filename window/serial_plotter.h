@@ -1,15 +1,21 @@
 #pragma once
 // The application object: one per run, created with the main window, alive until the process
-// ends. It holds every setting, queue, lock and widget of the program as a named attribute; its
-// operations are defined in the file of their concern:
-//   window/connection.cpp              ports, connect, disconnect, the reader thread
-//   window/config.cpp                  load_config, save_config
-//   window/construction.cpp            the constructor: window, toolbar, notebook, tab contents
-//   window/gui_pump.cpp                the pump, the text view, freeze
-//   window/shutdown.cpp                on_close
+// ends. It holds every setting, queue, lock and widget of the program as a named attribute,
+// grouped below by concern; its operations are defined in the file of their concern:
+//   window/construction.cpp   the constructor: title, icon, settings, toolbar, notebook, in order
+//   window/connection.cpp     ports, connect, disconnect, the reader thread
+//   window/config.cpp         load_config, save_config
+//   window/gui_pump.cpp       the pump, the text view, freeze
+//   window/time_plot.cpp      the Plot tab
+//   window/trigger.cpp        the trigger controls
+//   window/spectrum_view.cpp  the FFT tab
+//   window/wavelet_view.cpp   the Wavelet tab
+//   window/emd_view.cpp       the EMD tab
+//   window/shutdown.cpp       on_close
 //
 // Threads: everything runs on the GUI thread except `reader_loop`, which touches only
-// `serial_port`, `stop_event` and the two line queues, each queue under its own lock.
+// `serial_port`, `stop_event` and the two line queues, each queue under its own lock. Times are
+// wall-clock milliseconds since the epoch unless a name says otherwise.
 #include <json/value.h>
 
 #include <QObject>
@@ -52,6 +58,7 @@ class RoundToggle;
 class ScrolledText;
 class StringVar;
 
+// Least time between two redraws of each view, in milliseconds.
 constexpr int PLOT_UPDATE_INTERVAL_MS = 200;
 constexpr int FFT_UPDATE_INTERVAL_MS = 200;
 constexpr int WAVELET_UPDATE_INTERVAL_MS = 1000;
@@ -71,7 +78,7 @@ class SerialPlotter : public QObject {
   void toggle_connection();
   void connect_serial();
   void disconnect_serial();
-  void reader_loop();
+  void reader_loop();  // the reader thread's body
 
   // --- configuration file (window/config.cpp)
   Json::Value load_config();
@@ -89,48 +96,36 @@ class SerialPlotter : public QObject {
   // How the process ends once the window has been closed; tests replace it.
   std::function<void(int)> exit_process;
 
-  // ---------------------------------------------------------------- state, in creation order
-  QPointer<QWidget> root;
+  QPointer<QWidget> root;  // the main window
 
-  // Connection. `serial_port` is shared with the reader thread through its slot.
+  // ------------------------------------------------------------- connection and line queues
+  // `serial_port` is shared with the reader thread through its slot.
   PortSlot serial_port;
-  std::atomic<bool> stop_event{false};
+  std::atomic<bool> stop_event{false};  // the one stop flag of the reader and the pump
   ReaderThread thread;
-
-  std::string config_file;
-  Json::Value config;
-
-  DoubleVar* sampling_freq_var = nullptr;
-
-  // Line queues: filled by the reader thread, drained whole by the pump.
+  // Filled by the reader thread, drained whole by the pump; each guarded by its own lock only.
   std::vector<std::string> text_buffer;
   std::mutex text_buffer_lock;
   std::vector<std::string> plot_data_buffer;
   std::mutex plot_data_buffer_lock;
 
-  long long max_text_lines = 1000;
-  int update_interval = 100;
-  long long max_plot_buffer_size = 1000;
-  long long plot_sample_size = 200;
+  // ------------------------------------------------------------- configuration
+  std::string config_file = "brenvix_config.json";  // in the working directory
+  Json::Value config;  // what the file held at start-up; read only while constructing
 
-  BoundedRing<std::string> full_text_history{1000};
-  std::mutex history_lock;
-
-  bool trigger_enabled = false;
-  double trigger_threshold = 0.0;
-  std::string trigger_edge = "rising";
-  PlotRowRing trigger_buffer;
-  PlotRows trigger_plot_data;
-  bool trigger_sweep_complete = false;
-  long long trigger_sweep_position = 0;
-
+  // ------------------------------------------------------------- pump, text view and history
+  int update_interval = 100;                   // ms between the end of one pump tick and the next
+  std::optional<int> scheduled_update;         // handle of the pending pump tick
+  long long max_text_lines = 0;                // bound of the view's lines and of the history
+  BoundedRing<std::string> full_text_history;  // lines as shown, newest `max_text_lines`
+  std::mutex history_lock;                     // guards full_text_history only
   bool freeze_updates = false;
-  PlotRowRing raw_plot_data{1000};
+  ScrolledText* text = nullptr;
 
-  // Toolbar.
+  // ------------------------------------------------------------- toolbar
   QFrame* frame = nullptr;
   StringVar* port_var = nullptr;
-  std::vector<std::string> ports;
+  std::vector<std::string> ports;  // listed once, at start-up
   QComboBox* port_menu = nullptr;
   StringVar* baudrate_var = nullptr;
   std::vector<std::string> common_baudrates;
@@ -148,7 +143,7 @@ class SerialPlotter : public QObject {
   IntVar* sample_size_var = nullptr;
   QComboBox* sample_size_combo = nullptr;
 
-  // Notebook.
+  // ------------------------------------------------------------- notebook
   QFrame* content_frame = nullptr;
   QTabWidget* notebook = nullptr;
   QWidget* text_tab = nullptr;
@@ -156,15 +151,37 @@ class SerialPlotter : public QObject {
   QWidget* fft_tab = nullptr;
   QWidget* wavelet_tab = nullptr;
   QWidget* emd_tab = nullptr;
-  ScrolledText* text = nullptr;
 
-  // Plot tab.
+  // ------------------------------------------------------------- plot rows and columns
+  // Both lists keep the newest `max_plot_buffer_size` rows; the analysis views read raw_plot_data.
+  long long max_plot_buffer_size = 0;  // always equal to max_text_lines
+  PlotRowRing raw_plot_data;
+  PlotRowRing plot_data;
+  std::vector<std::string> column_names;  // from the last "#setlabel" line with content
+  std::optional<int> plot_column;         // the selected column; none until one is chosen
+
+  // ------------------------------------------------------------- time plot (Plot tab)
+  long long plot_sample_size = 0;          // the window length, in samples
+  DoubleVar* sampling_freq_var = nullptr;  // Fs in Hz, shared by the Plot and FFT tabs
   QFrame* plot_frame = nullptr;
   StringVar* column_var = nullptr;
   QComboBox* column_menu = nullptr;
   AnyTextSpinBox* plot_sampling_freq_spin = nullptr;
   StringVar* plot_xaxis_var = nullptr;
   QComboBox* plot_xaxis_combo = nullptr;
+  QSplitter* plot_paned = nullptr;
+  std::vector<double> x_cache;  // x positions of the window's samples
+  double last_plot_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  int min_plot_interval = PLOT_UPDATE_INTERVAL_MS;
+
+  // ------------------------------------------------------------- trigger
+  bool trigger_enabled = false;
+  double trigger_threshold = 0.0;
+  std::string trigger_edge = "rising";
+  PlotRowRing trigger_buffer;
+  PlotRows trigger_plot_data;
+  bool trigger_sweep_complete = false;
+  long long trigger_sweep_position = 0;
   BooleanVar* trigger_var = nullptr;
   RoundToggle* trigger_cb = nullptr;
   QLabel* trigger_thresh_label = nullptr;
@@ -172,19 +189,8 @@ class SerialPlotter : public QObject {
   AnyTextSpinBox* trigger_thresh_spin = nullptr;
   StringVar* trigger_edge_var = nullptr;
   QComboBox* trigger_edge_combo = nullptr;
-  QSplitter* plot_paned = nullptr;
-  std::vector<double> x_cache;
-  PlotRowRing plot_data{1000};
-  std::optional<int> plot_column;
-  double last_plot_update = 0;
-  int min_plot_interval = PLOT_UPDATE_INTERVAL_MS;
-  int min_fft_interval = FFT_UPDATE_INTERVAL_MS;
-  int min_wavelet_interval = WAVELET_UPDATE_INTERVAL_MS;
-  int min_emd_interval = EMD_UPDATE_INTERVAL_MS;
-  std::vector<std::string> column_names;
-  std::optional<int> scheduled_update;
 
-  // FFT tab.
+  // ------------------------------------------------------------- spectrum view (FFT tab)
   QFrame* fft_ctrl_frame = nullptr;
   QSplitter* fft_paned = nullptr;
   AnyTextSpinBox* sampling_freq_spin = nullptr;
@@ -192,9 +198,10 @@ class SerialPlotter : public QObject {
   QComboBox* fft_window_combo = nullptr;
   StringVar* fft_scale_var = nullptr;
   QComboBox* fft_scale_combo = nullptr;
-  double last_fft_update = 0;
+  double last_fft_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  int min_fft_interval = FFT_UPDATE_INTERVAL_MS;
 
-  // Wavelet tab.
+  // ------------------------------------------------------------- wavelet view
   QFrame* wavelet_ctrl_frame = nullptr;
   StringVar* wavelet_type_var = nullptr;
   QComboBox* wavelet_type_combo = nullptr;
@@ -203,27 +210,29 @@ class SerialPlotter : public QObject {
   QFrame* wavelet_frame = nullptr;
   QScrollArea* wavelet_scroll_canvas = nullptr;
   QWidget* wavelet_scroll_frame = nullptr;
-  double last_wavelet_update = 0;
-  double last_emd_update = 0;
+  double last_wavelet_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  int min_wavelet_interval = WAVELET_UPDATE_INTERVAL_MS;
 
-  // EMD tab.
+  // ------------------------------------------------------------- EMD view
   QFrame* emd_ctrl_frame = nullptr;
   IntVar* emd_max_imf_var = nullptr;
   AnyTextSpinBox* emd_max_imf_spin = nullptr;
   QFrame* emd_frame = nullptr;
   QScrollArea* emd_scroll_canvas = nullptr;
   QWidget* emd_scroll_frame = nullptr;
+  double last_emd_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  int min_emd_interval = EMD_UPDATE_INTERVAL_MS;
 
  private:
-  // Construction steps (window/construction.cpp).
-  void set_window_icon();
-  void build_toolbar(const StoredSettings& stored);
-  void build_notebook();
-  void build_plot_tab(const StoredSettings& stored);
-  void build_trigger_controls();
-  void build_fft_tab(const StoredSettings& stored);
-  void build_wavelet_tab(const StoredSettings& stored);
-  void build_emd_tab(const StoredSettings& stored);
+  // Construction steps, each in the file of its concern.
+  void set_window_icon();                                // window/construction.cpp
+  void build_toolbar(const StoredSettings& stored);      // window/construction.cpp
+  void build_notebook();                                 // window/construction.cpp
+  void build_plot_tab(const StoredSettings& stored);     // window/time_plot.cpp
+  void build_trigger_controls();                         // window/trigger.cpp
+  void build_fft_tab(const StoredSettings& stored);      // window/spectrum_view.cpp
+  void build_wavelet_tab(const StoredSettings& stored);  // window/wavelet_view.cpp
+  void build_emd_tab(const StoredSettings& stored);      // window/emd_view.cpp
 
   std::unique_ptr<Dialogs> dialogs_;
   OneShotTimers* timers_ = nullptr;

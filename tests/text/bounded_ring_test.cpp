@@ -37,8 +37,10 @@ struct Pair {
   void expect_same(const std::string& where) const {
     ASSERT_EQ(ring.size(), reference.size()) << where;
     ASSERT_EQ(ring.empty(), reference.empty()) << where;
-    for (std::size_t i = 0; i < reference.size(); ++i) ASSERT_EQ(ring[i], reference[i]) << where << " at " << i;
-    ASSERT_EQ(std::vector<int>(ring.begin(), ring.end()), std::vector<int>(reference.begin(), reference.end()))
+    for (std::size_t i = 0; i < reference.size(); ++i)
+      ASSERT_EQ(ring[i], reference[i]) << where << " at " << i;
+    ASSERT_EQ(std::vector<int>(ring.begin(), ring.end()),
+              std::vector<int>(reference.begin(), reference.end()))
         << where;
     if (!reference.empty()) {
       ASSERT_EQ(ring.front(), reference.front()) << where;
