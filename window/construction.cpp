@@ -22,6 +22,7 @@
 #include "ui/settings_variable.h"
 #include "ui/theme.h"
 #include "ui/timers.h"
+#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
 #include "window/widget_layout.h"
 
@@ -36,6 +37,7 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
     std::fflush(stderr);
     std::_Exit(status);
   };
+  clock_ms = wall_clock_ms;
 
   root->setWindowTitle("Tarnwick Serial Monitor and Plotter");
   set_window_icon();

@@ -95,6 +95,8 @@ class SerialPlotter : public QObject {
 
   // How the process ends once the window has been closed; tests replace it.
   std::function<void(int)> exit_process;
+  // The wall clock of the views' rate limits, in ms since the epoch; tests set it.
+  std::function<double()> clock_ms;
 
   QPointer<QWidget> root;  // the main window
 
