@@ -1,0 +1,251 @@
+// Saving the received text: the blank test, the proposed name, the default extension, and a
+// write that replaces a file whole or not at all.
+#include "acquisition/saved_data.h"
+
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/acquisition/temp_folder.h"
+
+namespace brenvix {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(SavedData, BlankTextHoldsOnlyTheListedWhiteSpace) {
+  const struct {
+    const char* name;
+    std::string text;
+    bool blank;
+  } cases[] = {
+      {"nothing", "", true},
+      {"tab to carriage return", "\t\n\v\f\r", true},
+      {"file to unit separators and blank", "\x1c\x1d\x1e\x1f ", true},
+      {"next line U+0085", "\u0085", true},
+      {"no-break space U+00A0", "\u00a0", true},
+      {"ogham space U+1680", "\u1680", true},
+      {"en quad to hair space", "\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200a", true},
+      {"line and paragraph separators", "\u2028\u2029", true},
+      {"narrow no-break and medium mathematical space", "\u202f\u205f", true},
+      {"ideographic space U+3000", "\u3000", true},
+      {"blank lines as received", "\r\n\n \r\n", true},
+      {"a letter", " a ", false},
+      {"a time-stamp prefix", "[14:03:07.125] \n", false},
+      {"zero width space U+200B", "\u200b", false},
+      {"Mongolian vowel separator U+180E", "\u180e", false},
+      {"byte order mark U+FEFF", "\ufeff", false},
+      {"NUL", std::string(1, '\0'), false},
+      {"backspace U+0008", "\b", false},
+      {"shift out U+000E", "\x0e", false},
+      {"escape U+001B", "\x1b", false},
+      {"delete U+007F", "\x7f", false},
+      {"a byte that is no UTF-8", "  \xff ", false},
+      {"a cut sequence", "\xe3\x80", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_blank_text(c.text), c.blank) << c.name;
+}
+
+TEST(SavedData, ProposedNameFromTheLocalDateAndTime) {
+  std::tm when{};
+  when.tm_year = 2025 - 1900;
+  when.tm_mon = 0;
+  when.tm_mday = 31;
+  when.tm_hour = 14;
+  when.tm_min = 25;
+  when.tm_sec = 7;
+  EXPECT_EQ(proposed_file_name(when), "serial_data_20250131_142507.txt");
+  when.tm_hour = 0;
+  when.tm_min = 0;
+  when.tm_sec = 0;
+  EXPECT_EQ(proposed_file_name(when), "serial_data_20250131_000000.txt");
+}
+
+// Runs the test body with the time zone set to `zone`, and puts the previous one back.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone) {
+    if (const char* previous = ::getenv("TZ")) previous_ = previous;
+    ::setenv("TZ", zone, 1);
+    ::tzset();
+  }
+  ~TimeZone() {
+    if (previous_) {
+      ::setenv("TZ", previous_->c_str(), 1);
+    } else {
+      ::unsetenv("TZ");
+    }
+    ::tzset();
+  }
+
+ private:
+  std::optional<std::string> previous_;
+};
+
+TEST(SavedData, ProposedNameUsesTheLocalClock) {
+  // 2025-01-31 14:25:07.900 UTC; the fraction is dropped, not rounded.
+  const auto when = std::chrono::system_clock::time_point(std::chrono::milliseconds(1'738'333'507'900));
+  {
+    const TimeZone zone("UTC");
+    EXPECT_EQ(proposed_file_name(when), "serial_data_20250131_142507.txt");
+  }
+  {
+    const TimeZone zone("XXX-10");  // ten hours east of UTC: already the next day
+    EXPECT_EQ(proposed_file_name(when), "serial_data_20250201_002507.txt");
+  }
+}
+
+TEST(SavedData, DefaultExtensionOnlyForANameWithout) {
+  const struct {
+    const char* chosen;
+    const char* saved;
+  } cases[] = {
+      {"/home/u/data", "/home/u/data.txt"},
+      {"/home/u/v1.2/data", "/home/u/v1.2/data.txt"},  // the folder's dot does not count
+      {"/home/u/data.txt", "/home/u/data.txt"},
+      {"/home/u/data.csv", "/home/u/data.csv"},
+      {"/home/u/log.tar.gz", "/home/u/log.tar.gz"},
+      {"/home/u/notes.", "/home/u/notes."},
+      {"/home/u/.notes", "/home/u/.notes.txt"},
+      {"data", "data.txt"},
+      {"", ""},  // cancelled
+  };
+  for (const auto& c : cases) EXPECT_EQ(with_default_extension(c.chosen).string(), c.saved) << c.chosen;
+}
+
+TEST(SavedData, EntriesJoinedOldestFirstWithNothingAdded) {
+  BoundedRing<std::string> history(3);
+  for (const char* entry : {"dropped\n", "[14:03:07.125] 1,2\n", "3,4\r\n", "cut piece"})
+    history.push_back(entry);
+  EXPECT_EQ(join_entries(history), "[14:03:07.125] 1,2\n3,4\r\ncut piece");
+  EXPECT_EQ(join_entries(BoundedRing<std::string>(3)), "");
+}
+
+class SaveTextFile : public testing::TempFolderTest {
+ protected:
+  // The names in the test's folder, sorted; a left-behind temporary file shows here.
+  std::vector<std::string> names_in(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+  static bool running_as_root() { return ::geteuid() == 0; }
+};
+
+TEST_F(SaveTextFile, WritesTheTextByteForByte) {
+  const std::string text = "[14:03:07.125] 1,2\n3,4\r\nGr\xc3\xbc\xc3\x9f\x65 \xe2\x82\xac\ncut";
+  const fs::path target = path("out.txt");
+  EXPECT_EQ(save_text_file(target, text), std::nullopt);
+  EXPECT_EQ(read_file(target), text);
+  EXPECT_EQ(names_in(path("")), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(SaveTextFile, ReplacesAnExistingFileWholeAndKeepsItsPermissions) {
+  const fs::path target = write_file("out.txt", std::string(5000, 'x'));
+  ::chmod(target.c_str(), 0640);
+  EXPECT_EQ(save_text_file(target, "short\n"), std::nullopt);
+  EXPECT_EQ(read_file(target), "short\n");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(names_in(path("")), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(SaveTextFile, ANameWithoutAFolderIsSavedInTheWorkingFolder) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(path(""));
+  const auto error = save_text_file("relative.txt", "text");
+  fs::current_path(previous);
+  EXPECT_EQ(error, std::nullopt);
+  EXPECT_EQ(read_file(path("relative.txt")), "text");
+  EXPECT_EQ(names_in(path("")), std::vector<std::string>{"relative.txt"});
+}
+
+TEST_F(SaveTextFile, ASymbolicLinkKeepsPointingAtTheSavedFile) {
+  const fs::path real = write_file("real.txt", "old");
+  fs::create_symlink("real.txt", path("link.txt"));
+  EXPECT_EQ(save_text_file(path("link.txt"), "new"), std::nullopt);
+  EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+  EXPECT_EQ(read_file(real), "new");
+}
+
+TEST_F(SaveTextFile, FailuresNameTheErrorAndThePathAndLeaveNothingBehind) {
+  write_file("plain", "a file, not a folder");
+  fs::create_directory(path("folder"));
+  write_file("folder/inside", "kept");
+  const struct {
+    const char* name;
+    fs::path target;
+    std::string error;
+  } cases[] = {
+      {"the parent is a regular file", path("plain/out.txt"), "[Errno 20] Not a directory: "},
+      {"the parent is missing", path("missing/out.txt"), "[Errno 2] No such file or directory: "},
+      {"the target is a folder", path("folder"), "[Errno 21] Is a directory: "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(save_text_file(c.target, "text\n"), c.error + quoted(c.target)) << c.name;
+  }
+  EXPECT_EQ(names_in(path("")), (std::vector<std::string>{"folder", "plain"}));
+  EXPECT_EQ(names_in(path("folder")), std::vector<std::string>{"inside"});
+  EXPECT_EQ(read_file(path("plain")), "a file, not a folder");
+  // Saving elsewhere still works.
+  EXPECT_EQ(save_text_file(path("folder/out.txt"), "text\n"), std::nullopt);
+}
+
+TEST_F(SaveTextFile, AFolderWithoutWritePermission) {
+  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+  fs::create_directory(path("locked"));
+  const fs::path existing = write_file("locked/old.txt", "old");
+  ::chmod(path("locked").c_str(), 0555);
+  const auto new_file = save_text_file(path("locked/new.txt"), "text");
+  const auto over_old = save_text_file(existing, "text");
+  ::chmod(path("locked").c_str(), 0755);
+  EXPECT_EQ(new_file, "[Errno 13] Permission denied: " + quoted(path("locked/new.txt")));
+  EXPECT_EQ(over_old, "[Errno 13] Permission denied: " + quoted(existing));
+  EXPECT_EQ(names_in(path("locked")), std::vector<std::string>{"old.txt"});
+  EXPECT_EQ(read_file(existing), "old");
+}
+
+TEST_F(SaveTextFile, AFileWithoutWritePermissionIsNotReplaced) {
+  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+  const fs::path target = write_file("read_only.txt", "old");
+  ::chmod(target.c_str(), 0444);
+  EXPECT_EQ(save_text_file(target, "new"), "[Errno 13] Permission denied: " + quoted(target));
+  EXPECT_EQ(read_file(target), "old");
+  EXPECT_EQ(names_in(path("")), std::vector<std::string>{"read_only.txt"});
+}
+
+// A write that fails half-way (the file size limit stands in for a full disk) leaves the file
+// the user chose to replace as it was. The limit binds root too.
+TEST_F(SaveTextFile, AWriteThatFailsHalfWayKeepsTheOldFile) {
+  const fs::path target = write_file("out.txt", "the good old text\n");
+  rlimit previous{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+  rlimit small = previous;
+  small.rlim_cur = 4096;
+  struct sigaction ignore {};
+  struct sigaction previous_action {};
+  ignore.sa_handler = SIG_IGN;
+  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous_action), 0);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const auto error = save_text_file(target, std::string(100'000, 'y'));
+  ::setrlimit(RLIMIT_FSIZE, &previous);
+  ::sigaction(SIGXFSZ, &previous_action, nullptr);
+
+  EXPECT_EQ(error, "[Errno 27] File too large: " + quoted(target));
+  EXPECT_EQ(read_file(target), "the good old text\n");
+  EXPECT_EQ(names_in(path("")), std::vector<std::string>{"out.txt"});
+}
+
+}  // namespace
+}  // namespace brenvix
