@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -22,9 +23,9 @@ constexpr double kEnergyRatioThreshold = 0.2;
 constexpr double kRangeThreshold = 0.001;
 constexpr double kTotalPowerThreshold = 0.005;
 constexpr double kResidueTolerance = 1e-8;
-// The reference has no bound on the number of modes; ours keeps a pathological input from
-// running on without end. Real signals stop after about log2(n) modes.
-constexpr std::size_t kMaxModes = 1000;
+// Fixed cost of one sifting step or one mode beyond its per-sample work, in samples: a step
+// over a handful of samples costs about as much as the passes over 48 more.
+constexpr std::uint64_t kStepOverhead = 48;
 
 // Sum of term(begin) .. term(begin + n - 1), pairwise in blocks of eight partial sums: as accurate
 // as the reference's array sums, and the independent partial sums keep the pipeline busy.
@@ -70,6 +71,29 @@ struct Workspace {
 struct SiftState {
   bool finished = false;   // what is left has at most two extrema: a trend
   long last_extrema = -1;  // extrema count of the latest sifting state
+  bool out_of_work = false;
+};
+
+// Work of one sifting step over n samples with the given number of extrema: the passes over the
+// samples, and the spline's solve, which costs about twice as much per knot as a pass per sample.
+std::uint64_t step_cost(std::size_t n, std::size_t extrema) {
+  return n + 2 * extrema + kStepOverhead;
+}
+
+// What is left of the decomposition's work limit, in samples processed (see kEmdWorkLimit).
+class WorkBudget {
+ public:
+  explicit WorkBudget(std::uint64_t limit) : left_(limit) {}
+  bool can_take(std::uint64_t units) const { return units <= left_; }
+  bool take(std::uint64_t units) {
+    if (!can_take(units)) return false;
+    left_ -= units;
+    return true;
+  }
+  std::uint64_t left() const { return left_; }
+
+ private:
+  std::uint64_t left_;
 };
 
 bool knots_on_wrong_side(const EnvelopeKnots& upper, const EnvelopeKnots& lower) {
@@ -125,13 +149,19 @@ void subtract_mean_envelope(Workspace& w) {
   for (std::size_t i = 0; i < n; ++i) w.h[i] = w.h_old[i] - 0.5 * (w.upper[i] + w.lower[i]);
 }
 
-// Sifts one mode out of r into w.h.
-void sift(std::span<const double> r, Workspace& w, SiftState& state) {
+// Sifts one mode out of r into w.h. When the work limit allows no further step, h stays as it
+// is, as at the iteration cap, and state.out_of_work is set.
+void sift(std::span<const double> r, Workspace& w, SiftState& state, WorkBudget& budget) {
   w.h.assign(r.begin(), r.end());
   find_extrema(w.h, w.extrema);
   for (int step = 1; step < kMaxIteration; ++step) {
     if (w.extrema.count() <= 2) {
       state.finished = true;
+      state.last_extrema = static_cast<long>(w.extrema.count());
+      return;
+    }
+    if (!budget.take(step_cost(r.size(), w.extrema.count()))) {
+      state.out_of_work = true;
       state.last_extrema = static_cast<long>(w.extrema.count());
       return;
     }
@@ -172,36 +202,52 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
   check_input(signal);
   const std::size_t n = signal.size();
   const std::size_t limit = max_imf > 0 ? static_cast<std::size_t>(max_imf) : 0;
-  Workspace w(n);
   EmdResult result;
   // The modes are summed in the order found and subtracted from the signal as a whole, as the
   // reference does, rather than peeled off one by one (that would round differently).
-  std::vector<double> mode_sum(n, 0.0);
   std::vector<double> remainder(signal.begin(), signal.end());  // what the last mode was sifted from
   std::vector<double> rest(n);                                  // what is left after it
   SiftState state;
-  for (;;) {
-    sift(remainder, w, state);
-    result.rows.push_back(w.h);
-    for (std::size_t i = 0; i < n; ++i) {
-      mode_sum[i] += w.h[i];
-      rest[i] = signal[i] - mode_sum[i];
+  WorkBudget budget(kEmdWorkLimit);
+  // A mode is begun only when its own work (extrema, sums, its row) and a first sifting step
+  // fit, so that every mode found is sifted at least once.
+  auto begin_mode = [&budget, cost = 2 * n + kStepOverhead, first_step = step_cost(n, n)] {
+    return budget.can_take(cost + first_step) && budget.take(cost);
+  };
+  if (begin_mode()) {
+    Workspace w(n);
+    std::vector<double> mode_sum(n, 0.0);
+    for (;;) {
+      sift(remainder, w, state, budget);
+      result.rows.push_back(w.h);
+      for (std::size_t i = 0; i < n; ++i) {
+        mode_sum[i] += w.h[i];
+        rest[i] = signal[i] - mode_sum[i];
+      }
+      const double total = pairwise_sum(0, n, [&](std::size_t i) { return std::fabs(rest[i]); });
+      if (value_range(rest) < kRangeThreshold || total < kTotalPowerThreshold ||
+          result.rows.size() == limit) {
+        state.finished = true;
+      }
+      // Out of work: the decomposition ends as if Max IMFs had been reached at this mode.
+      if (state.out_of_work || (!state.finished && (result.rows.size() >= kEmdMaxModes || !begin_mode()))) {
+        result.work_limit_reached = true;
+        state.finished = true;
+      }
+      if (state.finished) break;
+      std::swap(remainder, rest);
     }
-    const double total = pairwise_sum(0, n, [&](std::size_t i) { return std::fabs(rest[i]); });
-    if (value_range(rest) < kRangeThreshold || total < kTotalPowerThreshold || result.rows.size() == limit ||
-        result.rows.size() >= kMaxModes) {
-      state.finished = true;
+    // A last row sifted from a trend (or ending with at most two extrema) is no mode: it goes back
+    // into the residue, which is then what that row was sifted from.
+    if (state.last_extrema <= 2) {
+      result.rows.pop_back();
+    } else {
+      std::swap(remainder, rest);
     }
-    if (state.finished) break;
-    std::swap(remainder, rest);
-  }
-  // A last row sifted from a trend (or ending with at most two extrema) is no mode: it goes back
-  // into the residue, which is then what that row was sifted from.
-  if (state.last_extrema <= 2) {
-    result.rows.pop_back();
   } else {
-    std::swap(remainder, rest);
+    result.work_limit_reached = true;  // too long a signal for even one step: all of it is residue
   }
+  result.work = kEmdWorkLimit - budget.left();
   result.n_imfs = result.rows.size();
   if (std::any_of(remainder.begin(), remainder.end(),
                   [](double v) { return !(std::fabs(v) <= kResidueTolerance); })) {

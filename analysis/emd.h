@@ -3,10 +3,21 @@
 // EMD-signal 1.6.4's EMD().emd(x, max_imf) computes with its default settings, so that the EMD
 // view shows the same modes. Pure and reentrant; runs on the GUI thread within a redraw.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace brenvix {
+
+// Work limit of one decomposition, in samples processed: a sifting step over n values with e
+// extrema counts n + 2e + 48, a mode's own work 2n + 48, so that the count follows the time
+// (about 6 ns a unit; the limit is about 60 ms on a current desktop). Signals of 10,000 values
+// need 0.1 to 5 million: noise about 3, sines with noise or trends less. The limit cuts what
+// would run on for seconds or hours, such as values near 1e16 whose rounding steps yield mode
+// after mode, or a mode of 10,000 coarsely quantised values that is sifted up to the cap of 999.
+inline constexpr std::uint64_t kEmdWorkLimit = 10'000'000;
+// Most modes one decomposition sifts; real signals give about log2(n) of them.
+inline constexpr std::size_t kEmdMaxModes = 1000;
 
 struct EmdResult {
   // The intrinsic mode functions in the order found, then the residue when it was kept; every
@@ -14,11 +25,17 @@ struct EmdResult {
   std::vector<std::vector<double>> rows;
   std::size_t n_imfs = 0;         // leading rows that are modes
   bool residue_appended = false;  // the last row is the residue (some |value| > 1e-8)
+  // The work limit (or the mode cap) ended the decomposition early, as if Max IMFs had been
+  // reached at the last mode; that mode may be partly sifted. The rows are still modes and a
+  // residue that add up to the signal.
+  bool work_limit_reached = false;
+  std::uint64_t work = 0;  // work done, in the units of kEmdWorkLimit
 };
 
 // Decomposes `signal` into at most `max_imf` modes (max_imf <= 0: no limit) plus the residue.
-// Each mode takes at most 999 sifting steps, and at most 1000 modes are sifted, so the call always
-// ends. Throws std::invalid_argument for fewer than two values or a NaN or infinite value, and
+// Each mode takes at most 999 sifting steps, at most kEmdMaxModes modes are sifted and the whole
+// work stays within kEmdWorkLimit, so the call ends in bounded time whatever the input. Throws
+// std::invalid_argument for fewer than two values or a NaN or infinite value, and
 // std::domain_error when the values are so large that an envelope overflows.
 EmdResult emd(std::span<const double> signal, int max_imf);
 

@@ -121,7 +121,7 @@ DwtLevel dwt(std::span<const double> signal, const WaveletFilters& filters) {
 }
 
 std::vector<std::vector<double>> wavedec(std::span<const double> signal, std::string_view wavelet_name,
-                                         int level) {
+                                         long long level) {
   const WaveletFilters* filters = find_wavelet(wavelet_name);
   if (filters == nullptr) {
     std::string known;
@@ -133,11 +133,15 @@ std::vector<std::vector<double>> wavedec(std::span<const double> signal, std::st
     throw std::invalid_argument("Level value of " + std::to_string(level) +
                                 " is too low : minimum level is 0.");
   }
+  if (level > kMaxWaveletLevel) {
+    throw std::invalid_argument("Level value of " + std::to_string(level) + " is too high: at most " +
+                                std::to_string(kMaxWaveletLevel) + " levels are computed.");
+  }
   if (level == 0) return {std::vector<double>(signal.begin(), signal.end())};
   // Details come out finest first; they are listed coarsest first after the approximation.
   std::vector<std::vector<double>> details;
   DwtLevel next = dwt(signal, *filters);
-  for (int i = 1; i < level; ++i) {
+  for (long long i = 1; i < level; ++i) {
     details.push_back(std::move(next.detail));
     next = dwt(next.approximation, *filters);
   }

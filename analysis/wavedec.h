@@ -28,10 +28,16 @@ int dwt_max_level(std::size_t n, std::size_t filter_len);
 // std::invalid_argument for an empty signal.
 DwtLevel dwt(std::span<const double> signal, const WaveletFilters& filters);
 
+// Deepest level wavedec computes. Beyond the useful levels every level keeps about filter_len / 2
+// values, so the work and memory of a typed level grow with it without bound; 1000 levels cost well
+// under a millisecond, while no signal has a useful level above 64.
+inline constexpr long long kMaxWaveletLevel = 1000;
+
 // [cA_level, cD_level, ..., cD_1]. Level 0 gives {signal}; a level above dwt_max_level is carried
 // out all the same (only the edges dominate then). Throws std::invalid_argument for an unknown
-// wavelet name, a negative level, or an empty signal with a level of 1 or more.
+// wavelet name, a negative level, a level above kMaxWaveletLevel, or an empty signal with a level
+// of 1 or more.
 std::vector<std::vector<double>> wavedec(std::span<const double> signal, std::string_view wavelet_name,
-                                         int level);
+                                         long long level);
 
 }  // namespace brenvix

@@ -59,6 +59,8 @@ TEST(EmdReference, MatchesEveryCase) {
       summary.record(false, 0.0);
       continue;
     }
+    // The work limit is for inputs the reference would sift for seconds; no case may reach it.
+    EXPECT_FALSE(result.work_limit_reached) << "case " << id << ": the work limit cut it at " << result.work;
     const bool shape_ok = result.rows.size() == c["rows"].asUInt() && result.n_imfs == c["n_imfs"].asUInt() &&
                           result.residue_appended == c["residue_appended"].asBool();
     EXPECT_TRUE(shape_ok) << "case " << id << ": rows " << result.rows.size() << " (expected " << c["rows"]

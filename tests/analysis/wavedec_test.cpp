@@ -139,7 +139,7 @@ TEST(Wavedec, RefusedInputs) {
     const char* what;
     std::vector<double> x;
     const char* wavelet;
-    int level;
+    long long level;
     const char* message_part;
   };
   const Case cases[] = {
@@ -147,6 +147,10 @@ TEST(Wavedec, RefusedInputs) {
       {"unknown name", x, "db5", 2, "'db5'"},
       {"names are case-sensitive", x, "DB4", 2, "'DB4'"},
       {"empty signal", {}, "haar", 1, "at least one value"},
+      // Past the deepest level computed: refused at once, before any work or memory is spent.
+      {"level above the bound", x, "db4", kMaxWaveletLevel + 1, "Level value of 1001 is too high"},
+      {"a stored level of ten million", x, "haar", 10'000'000, "Level value of 10000000 is too high"},
+      {"the largest level a text can give", x, "coif4", std::numeric_limits<long long>::max(), "too high"},
   };
   for (const auto& c : cases) {
     try {
@@ -157,6 +161,17 @@ TEST(Wavedec, RefusedInputs) {
           << c.what << ": " << error.what();
     }
   }
+}
+
+// The deepest level allowed is carried out: every level past the useful ones keeps its length
+// (F - 1 values from above), and a constant signal's approximation grows by sqrt(2) per level.
+TEST(Wavedec, DeepestLevelIsComputed) {
+  const auto coeffs = wavedec(std::vector<double>(100, 1.0), "haar", kMaxWaveletLevel);
+  ASSERT_EQ(coeffs.size(), static_cast<std::size_t>(kMaxWaveletLevel) + 1);
+  for (std::size_t i = 0; i < 900; ++i) EXPECT_EQ(coeffs[i].size(), 1u) << "array " << i;
+  // sqrt(2)^1000 = 2^500, up to the rounding of a thousand products.
+  EXPECT_NEAR(coeffs[0][0] / std::ldexp(1.0, 500), 1.0, 1e-12);
+  EXPECT_EQ(coeffs[1][0], 0.0);  // no detail in a constant
 }
 
 TEST(Wavedec, NonFiniteValuesDoNotStopIt) {

@@ -1,0 +1,59 @@
+#include "analysis/spectrum_view.h"
+
+#include <cmath>
+
+#include "analysis/column_window.h"
+#include "analysis/format_general.h"
+#include "analysis/spectrum.h"
+
+namespace brenvix {
+namespace {
+
+std::string_view scale_of(std::string_view part) {
+  return part.find("log") != std::string_view::npos ? "log" : "linear";
+}
+
+}  // namespace
+
+bool fs_falls_back(std::optional<double> fs_read) {
+  // NaN is not <= 0, so it does not fall back: it is refused later, where the bins are placed.
+  return !fs_read || *fs_read <= 0.0;
+}
+
+double spectrum_fs(std::optional<double> fs_read) {
+  return fs_falls_back(fs_read) ? 1.0 : *fs_read;
+}
+
+std::optional<AxisScales> spectrum_scales(std::string_view scale_text) {
+  const std::size_t first_dash = scale_text.find('-');
+  if (first_dash == std::string_view::npos) return std::nullopt;
+  const std::string_view first = scale_text.substr(0, first_dash);
+  std::string_view second = scale_text.substr(first_dash + 1);
+  second = second.substr(0, second.find('-'));  // the part before any further "-"
+  return AxisScales{scale_of(first), scale_of(second)};
+}
+
+SpectrumRedraw spectrum_redraw(std::span<const double> values, std::optional<double> fs_read,
+                               std::string_view window_choice, std::string_view scale_text) {
+  SpectrumRedraw redraw;
+  if (values.size() < kSpectrumMinValues) return redraw;
+  const double fs = spectrum_fs(fs_read);
+  if (!std::isfinite(fs)) {
+    // The bins would all lie at infinity (or NaN), which no axis can show.
+    redraw.error = "FFT: the sampling frequency Fs=" + format_general(fs, 3) +
+                   " gives no finite frequencies; enter a positive finite Fs";
+    return redraw;
+  }
+  const std::optional<AxisScales> scales = spectrum_scales(scale_text);
+  if (!scales) {
+    redraw.error = "FFT: the scale \"" + std::string(scale_text) +
+                   "\" names no magnitude scale; expected <frequency>-<magnitude>, such as linear-log";
+    return redraw;
+  }
+  Spectrum spectrum = compute_spectrum(values, window_choice, fs);
+  redraw.drawing = SpectrumDrawing{
+      std::move(spectrum.freq), std::move(spectrum.magnitude), scales->x, scales->y, spectrum_title(fs), fs};
+  return redraw;
+}
+
+}  // namespace brenvix

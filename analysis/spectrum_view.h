@@ -1,0 +1,56 @@
+#pragma once
+// What one redraw of the spectrum view draws, from the window of values and the three settings
+// as read at that redraw. Pure; the view's handlers only move these values to and from widgets.
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenvix {
+
+// Fs of one redraw from the Fs field as read (nullopt: the text is no number): 1.0 when the read
+// failed or gave a value <= 0, else the value itself, infinity and NaN included.
+double spectrum_fs(std::optional<double> fs_read);
+
+// True when the Fs field's handler writes 1.0 back into the field: exactly the reads that
+// spectrum_fs replaces by 1.0.
+bool fs_falls_back(std::optional<double> fs_read);
+
+// The axis scales from the scale text split at every "-": the x scale is "log" when the first
+// part contains "log" (case-sensitive), else "linear"; the y scale likewise from the second part.
+// nullopt when the text has no "-", so that there is no second part.
+struct AxisScales {
+  std::string_view x;  // "log" or "linear"
+  std::string_view y;
+};
+std::optional<AxisScales> spectrum_scales(std::string_view scale_text);
+
+// Everything the view sets on its axes in one redraw.
+struct SpectrumDrawing {
+  std::vector<double> freq;       // Hz, bin 0 left out, floored at 1e-12
+  std::vector<double> magnitude;  // unscaled |rfft|, floored at 1e-12, NaN kept
+  std::string_view x_scale;       // "log" or "linear"
+  std::string_view y_scale;
+  std::string title;  // "FFT Spectrum (Fs=<Fs as .3g> Hz, DC removed)"
+  double fs = 1.0;    // the Fs used, Hz
+};
+
+// One redraw: a drawing, or nothing with the reason why.
+struct SpectrumRedraw {
+  std::optional<SpectrumDrawing> drawing;
+  // Empty when there is a drawing, or when there are merely too few values (nothing to say);
+  // otherwise the reason nothing is drawn: a scale text without "-", or an infinite or NaN Fs
+  // (its bins cannot be placed on an axis). Nothing is drawn until the setting is changed.
+  std::string error;
+};
+
+// The spectrum of `values` (oldest first) with the window named by `window_choice` (exact name;
+// any other text is the rectangular window), Fs from `fs_read` as by spectrum_fs, and the scales
+// from `scale_text`. Fewer than kSpectrumMinValues values give no drawing and no error.
+// Thread: any; the transform's plan and window caches are shared under their own lock.
+SpectrumRedraw spectrum_redraw(std::span<const double> values, std::optional<double> fs_read,
+                               std::string_view window_choice, std::string_view scale_text);
+
+}  // namespace brenvix
