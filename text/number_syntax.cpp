@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -11,6 +12,9 @@
 
 namespace brenvix {
 namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // First code point of every run of ten Unicode decimal digits (general category Nd), 0 to 9.
 constexpr std::array<char32_t, 66> kDigitZeros = {
@@ -38,12 +42,27 @@ std::optional<char32_t> next_code_point(std::string_view s, std::size_t& pos) {
   return step.code_point;
 }
 
-bool is_ascii_blank(char c) {
+// The ASCII white space a number may have around it. The separators 0x1C-0x1F are not among
+// them: "\x1c" "9600" is no baud rate, although a line strip removes them.
+bool is_number_blank(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The text with every Unicode digit turned into its ASCII digit and every white-space character
-// into a blank; nullopt when another non-ASCII character occurs (no number can contain it).
+std::string_view trim_number_blanks(std::string_view s) {
+  while (!s.empty() && is_number_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_number_blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool is_ascii(std::string_view s) {
+  unsigned char any = 0;
+  for (const char c : s) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+// The text with every non-ASCII Unicode digit turned into its ASCII digit and every non-ASCII
+// white-space character into a blank; ASCII characters stay as they are. nullopt when another
+// non-ASCII character occurs (no number can contain it). Only text with non-ASCII bytes gets here.
 std::optional<std::string> to_ascii_number_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -53,7 +72,7 @@ std::optional<std::string> to_ascii_number_text(std::string_view text) {
     if (!code_point) return std::nullopt;
     const char32_t c = *code_point;
     if (c < 0x80) {
-      out.push_back(is_unicode_whitespace(c) ? ' ' : static_cast<char>(c));
+      out.push_back(static_cast<char>(c));
     } else if (is_unicode_whitespace(c)) {
       out.push_back(' ');
     } else if (int d = unicode_digit_value(c); d >= 0) {
@@ -63,12 +82,6 @@ std::optional<std::string> to_ascii_number_text(std::string_view text) {
     }
   }
   return out;
-}
-
-std::string_view trim_ascii(std::string_view s) {
-  while (!s.empty() && is_ascii_blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_ascii_blank(s.back())) s.remove_suffix(1);
-  return s;
 }
 
 bool is_digit(char c) {
@@ -81,16 +94,23 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
          });
 }
 
-// Copies a run of digits (with single underscores between digits when allowed) from s[pos]
-// into out; returns the number of digits copied, or -1 for a misplaced underscore.
-int take_digits(std::string_view s, std::size_t& pos, std::string& out, bool underscores) {
-  int count = 0;
+// Steps `pos` over a run of digits in which, when `underscores` allows, a single underscore may
+// stand between two digits, and hands each digit's value to `on_digit`. Returns the number of
+// digits, or nullopt for a misplaced underscore.
+template <class OnDigit>
+std::optional<std::size_t> scan_digits(std::string_view s, std::size_t& pos, bool underscores,
+                                       bool& saw_underscore, OnDigit on_digit) {
+  const std::size_t start = pos;
+  std::size_t count = 0;
   while (pos < s.size()) {
-    if (is_digit(s[pos])) {
-      out.push_back(s[pos++]);
+    const char c = s[pos];
+    if (is_digit(c)) {
+      on_digit(static_cast<unsigned>(c - '0'));
       ++count;
-    } else if (underscores && s[pos] == '_') {
-      if (count == 0 || pos + 1 >= s.size() || !is_digit(s[pos + 1])) return -1;
+      ++pos;
+    } else if (underscores && c == '_') {
+      if (pos == start || pos + 1 >= s.size() || !is_digit(s[pos + 1])) return std::nullopt;
+      saw_underscore = true;
       ++pos;
     } else {
       break;
@@ -99,87 +119,157 @@ int take_digits(std::string_view s, std::size_t& pos, std::string& out, bool und
   return count;
 }
 
-// Reads an ASCII decimal number (the whole of `s`) into a double. Overflow gives infinity of the
-// sign, underflow zero.
-std::optional<double> read_decimal(std::string_view s, bool underscores) {
-  if (s.empty()) return std::nullopt;
+struct SignedText {
   bool negative = false;
-  std::size_t pos = 0;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    ++pos;
-  }
-  const std::string_view word = s.substr(pos);
-  if (equals_ignoring_case(word, "inf") || equals_ignoring_case(word, "infinity")) {
-    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
-  }
-  if (equals_ignoring_case(word, "nan")) {
-    return negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
-  }
-  std::string digits;  // mantissa digits as written, point and exponent rebuilt below
-  digits.reserve(s.size());
-  const int int_digits = take_digits(s, pos, digits, underscores);
-  if (int_digits < 0) return std::nullopt;
-  int frac_digits = 0;
-  std::string frac;
-  if (pos < s.size() && s[pos] == '.') {
-    ++pos;
-    if (pos < s.size() && s[pos] == '_') return std::nullopt;
-    frac_digits = take_digits(s, pos, frac, underscores);
-    if (frac_digits < 0) return std::nullopt;
-  }
-  if (int_digits + frac_digits == 0) return std::nullopt;
-  std::string exponent;
-  if (pos < s.size() && (s[pos] == 'e' || s[pos] == 'E')) {
-    ++pos;
-    if (pos < s.size() && (s[pos] == '+' || s[pos] == '-')) exponent.push_back(s[pos++]);
-    std::string exp_digits;
-    if (take_digits(s, pos, exp_digits, underscores) <= 0) return std::nullopt;
-    exponent += exp_digits;
-  }
-  if (pos != s.size()) return std::nullopt;
+  std::string_view body;  // the text after its one optional sign
+};
 
-  std::string clean = digits;
-  if (!frac.empty()) clean += "." + frac;
-  if (!exponent.empty()) clean += "e" + exponent;
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(clean.data(), clean.data() + clean.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    // Decide between overflow and underflow from the decimal exponent of the first non-zero digit.
-    const std::string all = digits + frac;
-    const auto first = all.find_first_not_of('0');
-    long long exp10 = 0;
-    if (!exponent.empty()) {
-      long long e = 0;
-      const char* b = exponent.data() + (exponent[0] == '+' || exponent[0] == '-' ? 1 : 0);
-      auto [p, err] = std::from_chars(b, exponent.data() + exponent.size(), e);
-      if (err == std::errc::result_out_of_range) e = std::numeric_limits<long long>::max() / 4;
-      exp10 = exponent[0] == '-' ? -e : e;
-    }
-    const long long position = static_cast<long long>(digits.size()) - static_cast<long long>(first) - 1;
-    value =
-        (first != std::string::npos && exp10 + position > 0) ? std::numeric_limits<double>::infinity() : 0.0;
-  } else if (ec != std::errc() || end != clean.data() + clean.size()) {
-    return std::nullopt;
-  }
-  return negative ? -value : value;
+SignedText split_sign(std::string_view s) {
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) return {s[0] == '-', s.substr(1)};
+  return {false, s};
 }
 
-std::optional<long long> read_integer(std::string_view s, bool underscores) {
-  if (s.empty()) return std::nullopt;
-  bool negative = false;
-  std::size_t pos = 0;
-  if (s[0] == '+' || s[0] == '-') {
-    negative = s[0] == '-';
-    ++pos;
+// True when a decimal number (digits, point, exponent; no sign, no underscores) whose value left
+// the range of a double is too large rather than too small. The exponent is read saturating, so a
+// 19-digit or longer exponent cannot overflow the sum.
+bool is_overflow(std::string_view digits) {
+  const std::size_t e = digits.find_first_of("eE");
+  const std::string_view mantissa = digits.substr(0, e);
+  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+  const std::size_t first = mantissa.find_first_not_of("0.");
+  if (first == std::string_view::npos) return false;
+  // Decimal exponent of the first significant digit, as in scientific notation.
+  const long long position =
+      first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
+  constexpr long long kExponentCap = 1'000'000'000'000'000;
+  long long exponent = 0;
+  if (e != std::string_view::npos) {
+    std::size_t i = e + 1;
+    const bool negative = digits[i] == '-';
+    if (digits[i] == '+' || digits[i] == '-') ++i;
+    for (; i < digits.size(); ++i) exponent = std::min(kExponentCap, exponent * 10 + (digits[i] - '0'));
+    if (negative) exponent = -exponent;
   }
-  std::string digits;
-  if (take_digits(s, pos, digits, underscores) <= 0 || pos != s.size()) return std::nullopt;
-  if (negative) digits.insert(digits.begin(), '-');
-  long long value = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return position + exponent > 0;
+}
+
+// A checked decimal number without sign or underscores as a double, correctly rounded.
+std::optional<double> convert_decimal(std::string_view digits) {
+  double value = 0.0;
+  const char* const last = digits.data() + digits.size();
+  const auto [end, ec] = std::from_chars(digits.data(), last, value);
+  if (ec == std::errc::result_out_of_range) return is_overflow(digits) ? kInf : 0.0;
+  if (ec != std::errc() || end != last) return std::nullopt;
   return value;
+}
+
+std::optional<double> convert_without_underscores(std::string_view body) {
+  char stack[128];
+  std::string heap;  // only for a very long number
+  char* out = stack;
+  if (body.size() > sizeof stack) {
+    heap.resize(body.size());
+    out = heap.data();
+  }
+  std::size_t n = 0;
+  for (const char c : body) {
+    if (c != '_') out[n++] = c;
+  }
+  return convert_decimal(std::string_view(out, n));
+}
+
+// The powers of ten that a double holds exactly.
+constexpr std::array<double, 23> kExactPowersOfTen = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
+};
+constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
+// Exponents and fraction lengths are counted up to this, far beyond every double.
+constexpr long long kExponentLimit = 1'000'000;
+
+// Reads an ASCII decimal number (the whole of `s`) into a double. Overflow gives infinity of the
+// sign, underflow zero of the sign.
+std::optional<double> read_decimal(std::string_view s, bool underscores) {
+  const auto [negative, body] = split_sign(s);
+  // The digits are gathered while they are checked. While the mantissa stays at or below 2^53 and
+  // the power of ten within 22, both are exact doubles and one multiplication or division rounds
+  // correctly; other numbers go to the general conversion.
+  std::uint64_t mantissa = 0;
+  bool exact = true;
+  auto gather = [&mantissa, &exact](unsigned digit) {
+    const std::uint64_t next = mantissa * 10 + digit;
+    if (exact && next <= kExactMantissaLimit) {
+      mantissa = next;
+    } else {
+      exact = false;
+    }
+  };
+  std::size_t pos = 0;
+  bool saw_underscore = false;
+  const auto int_digits = scan_digits(body, pos, underscores, saw_underscore, gather);
+  if (!int_digits) return std::nullopt;
+  std::size_t frac_digits = 0;
+  if (pos < body.size() && body[pos] == '.') {
+    ++pos;
+    const auto digits = scan_digits(body, pos, underscores, saw_underscore, gather);
+    if (!digits) return std::nullopt;
+    frac_digits = *digits;
+  }
+  if (*int_digits + frac_digits == 0) {
+    if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
+      return negative ? -kInf : kInf;
+    }
+    if (equals_ignoring_case(body, "nan")) return negative ? -kNaN : kNaN;
+    return std::nullopt;
+  }
+  long long exponent = 0;
+  if (pos < body.size() && (body[pos] == 'e' || body[pos] == 'E')) {
+    ++pos;
+    const bool exponent_negative = pos < body.size() && body[pos] == '-';
+    if (pos < body.size() && (body[pos] == '+' || body[pos] == '-')) ++pos;
+    const auto digits = scan_digits(body, pos, underscores, saw_underscore, [&exponent](unsigned d) {
+      exponent = std::min(kExponentLimit, exponent * 10 + d);
+    });
+    if (!digits || *digits == 0) return std::nullopt;
+    if (exponent_negative) exponent = -exponent;
+  }
+  if (pos != body.size()) return std::nullopt;
+
+  std::optional<double> value;
+  const long long scale =
+      exponent - static_cast<long long>(std::min<std::size_t>(frac_digits, kExponentLimit));
+  if (exact && mantissa == 0) {
+    value = 0.0;
+  } else if (exact && scale >= -22 && scale <= 22) {
+    const auto m = static_cast<double>(mantissa);
+    value = scale >= 0 ? m * kExactPowersOfTen[static_cast<std::size_t>(scale)]
+                       : m / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
+  } else {
+    value = saw_underscore ? convert_without_underscores(body) : convert_decimal(body);
+  }
+  if (value && negative) *value = -*value;
+  return value;
+}
+
+// Reads an ASCII whole number (the whole of `s`).
+WholeNumberResult read_whole(std::string_view s, bool underscores) {
+  const auto [negative, body] = split_sign(s);
+  std::size_t pos = 0;
+  bool saw_underscore = false;
+  const auto count = scan_digits(body, pos, underscores, saw_underscore, [](unsigned) {});
+  if (!count || *count == 0 || pos != body.size()) return {0, NumberFault::not_a_number};
+  constexpr unsigned long long kMaxMagnitude = std::numeric_limits<unsigned long long>::max();
+  const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+  unsigned long long magnitude = 0;
+  for (const char c : body) {
+    if (c == '_') continue;
+    const auto digit = static_cast<unsigned long long>(c - '0');
+    if (magnitude > (kMaxMagnitude - digit) / 10) return {0, NumberFault::out_of_range};
+    magnitude = magnitude * 10 + digit;
+  }
+  if (magnitude > limit) return {0, NumberFault::out_of_range};
+  // Wraps exactly to -2^63 for the most negative value.
+  return {static_cast<long long>(negative ? 0ULL - magnitude : magnitude), NumberFault::none};
 }
 
 }  // namespace
@@ -194,6 +284,12 @@ std::string_view strip_whitespace(std::string_view text) {
   // Leading: walk code points forward.
   std::size_t begin = 0;
   while (begin < text.size()) {
+    const auto byte = static_cast<unsigned char>(text[begin]);
+    if (byte < 0x80) {
+      if (!is_unicode_whitespace(byte)) break;
+      ++begin;
+      continue;
+    }
     std::size_t next = begin;
     const auto c = next_code_point(text, next);
     if (!c || !is_unicode_whitespace(*c)) break;
@@ -202,6 +298,12 @@ std::string_view strip_whitespace(std::string_view text) {
   // Trailing: step back over one code point at a time.
   std::size_t end = text.size();
   while (end > begin) {
+    const auto byte = static_cast<unsigned char>(text[end - 1]);
+    if (byte < 0x80) {
+      if (!is_unicode_whitespace(byte)) break;
+      --end;
+      continue;
+    }
     std::size_t start = end - 1;
     while (start > begin && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
     std::size_t probe = start;
@@ -213,26 +315,38 @@ std::string_view strip_whitespace(std::string_view text) {
 }
 
 std::optional<double> parse_number_field(std::string_view text) {
+  // Received fields are nearly always ASCII: they are read where they stand, without a copy.
+  if (is_ascii(text)) return read_decimal(trim_number_blanks(text), /*underscores=*/true);
   const auto ascii = to_ascii_number_text(text);
   if (!ascii) return std::nullopt;
-  return read_decimal(trim_ascii(*ascii), /*underscores=*/true);
+  return read_decimal(trim_number_blanks(*ascii), /*underscores=*/true);
+}
+
+WholeNumberResult parse_whole_number_checked(std::string_view text) {
+  if (is_ascii(text)) return read_whole(trim_number_blanks(text), /*underscores=*/true);
+  const auto ascii = to_ascii_number_text(text);
+  if (!ascii) return {0, NumberFault::not_a_number};
+  return read_whole(trim_number_blanks(*ascii), /*underscores=*/true);
 }
 
 std::optional<long long> parse_whole_number(std::string_view text) {
-  const auto ascii = to_ascii_number_text(text);
-  if (!ascii) return std::nullopt;
-  return read_integer(trim_ascii(*ascii), /*underscores=*/true);
+  const WholeNumberResult result = parse_whole_number_checked(text);
+  if (result.fault != NumberFault::none) return std::nullopt;
+  return result.value;
 }
 
 std::optional<double> read_double_text(std::string_view text) {
-  const auto value = read_decimal(trim_ascii(text), /*underscores=*/false);
+  const auto value = read_decimal(trim_number_blanks(text), /*underscores=*/false);
   if (!value || std::isnan(*value)) return std::nullopt;
   return value;
 }
 
 std::optional<long long> read_integer_text(std::string_view text) {
-  const std::string_view trimmed = trim_ascii(text);
-  if (auto whole = read_integer(trimmed, /*underscores=*/false)) return whole;
+  const std::string_view trimmed = trim_number_blanks(text);
+  if (const WholeNumberResult whole = read_whole(trimmed, /*underscores=*/false);
+      whole.fault == NumberFault::none) {
+    return whole.value;
+  }
   const auto value = read_double_text(trimmed);
   if (!value || !std::isfinite(*value)) return std::nullopt;
   const double cut = std::trunc(*value);

@@ -36,13 +36,17 @@ void SerialPlotter::connect_serial() {
     const std::string port_name = port_var->get();
     const std::string baud_text = baudrate_var->get();
     // The baud rate is checked first, so a bad one is reported even when no port is named.
-    const auto baudrate = parse_whole_number(baud_text);
-    if (!baudrate) throw std::invalid_argument("invalid baud rate '" + baud_text + "': not a whole number");
+    const WholeNumberResult baudrate = parse_whole_number_checked(baud_text);
+    if (baudrate.fault != NumberFault::none) {
+      const char* reason =
+          baudrate.fault == NumberFault::out_of_range ? "out of range" : "not a whole number";
+      throw std::invalid_argument("invalid baud rate '" + baud_text + "': " + reason);
+    }
     if (port_name.empty()) {
       dialogs_->showwarning("Serial", "No port selected");
       return;
     }
-    serial_port.set(SerialPort::open(port_name, *baudrate));
+    serial_port.set(SerialPort::open(port_name, baudrate.value));
     connect_btn->setText("Disconnect");
     set_style_role(connect_btn, "danger");
     // A reader of the previous connection may still be ending; two readers never run at once.

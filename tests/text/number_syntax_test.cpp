@@ -76,6 +76,49 @@ TEST(NumberSyntax, FieldOfAReceivedLine) {
       {"infinit", std::nullopt},
       {"++1", std::nullopt},
       {"\xc2\xb2", std::nullopt},  // superscript two is no decimal digit
+      // Exponents far beyond the range of a double, even beyond 64 bits: infinity or zero.
+      {"10e9223372036854775807", kInf},
+      {"-10e9223372036854775807", -kInf},
+      {"0.001e-9223372036854775807", 0.0},
+      {"-0.001e-9223372036854775807", -0.0},
+      {"1e-9223372036854775808", 0.0},
+      {"1e99999999999999999999999999", kInf},
+      {"0.0e99999999999999999999999999", 0.0},
+      {"000123e-99999999999999999999", 0.0},
+      {"1_0e9_223_372_036_854_775_807", kInf},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"1.7976931348623159e308", kInf},  // rounds beyond the largest double
+      {"4.9406564584124654e-324", 4.9406564584124654e-324},
+      {"2e-324", 0.0},  // rounds down to zero
+      {"1e-310", 1e-310},
+      {"0.1", 0.1},  // correctly rounded
+      {"0.30000000000000004", 0.30000000000000004},
+      {"9007199254740993", 9007199254740992.0},  // halfway: to even
+      {"1_2.3_4", 12.34},
+      {std::string(300, '1') + "e-300", 1.1111111111111111e-1},
+      {std::string(200, '1') + "_1", 1.1111111111111111e200},  // long text with an underscore
+      // The separators 0x1C-0x1F are no white space around a number, nor is NUL.
+      {"\x1c"
+       "2",
+       std::nullopt},
+      {"2\x1f", std::nullopt},
+      {"\x1d"
+       "1.5\x1e",
+       std::nullopt},
+      {"\xc2\xa0"
+       "\x1c"
+       "2",
+       std::nullopt},  // also on the path for non-ASCII text
+      {std::string("2\0", 2), std::nullopt},
+      // Unicode white space above U+007F is allowed, as the blank is.
+      {"\xc2\x85"
+       "5",
+       5.0},
+      {"5\xe2\x80\xa8", 5.0},
+      {"\xd9\xa1_\xd9\xa2", 12.0},  // underscore between Arabic-Indic digits
+      {"\xff"
+       "1",
+       std::nullopt},  // not UTF-8
   };
   for (const auto& c : cases) expect_same(parse_number_field(c.text), c.expected, c.text);
 }
@@ -93,6 +136,13 @@ TEST(NumberSyntax, WholeNumber) {
       {"1__0", std::nullopt},
       {"abc", std::nullopt},
       {"99999999999999999999", std::nullopt},
+      {"\x1c"
+       "9600",
+       std::nullopt},
+      {"9600\x1f", std::nullopt},
+      {"\xe3\x80\x80"
+       "9600",
+       9600},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE("text: '" + text + "'");
@@ -100,11 +150,65 @@ TEST(NumberSyntax, WholeNumber) {
   }
 }
 
+// A baud-rate text can be no number at all or a number that no 64-bit integer holds; the
+// connection reports the two differently.
+TEST(NumberSyntax, WholeNumberTellsTheFault) {
+  struct Case {
+    std::string text;
+    NumberFault fault;
+    long long value;
+  };
+  const Case cases[] = {
+      {"115200", NumberFault::none, 115200},
+      {"9223372036854775807", NumberFault::none, 9223372036854775807LL},
+      {"-9223372036854775808", NumberFault::none, -9223372036854775807LL - 1},
+      {"+9_223_372_036_854_775_807", NumberFault::none, 9223372036854775807LL},
+      {"-0", NumberFault::none, 0},
+      {"9223372036854775808", NumberFault::out_of_range, 0},
+      {"-9223372036854775809", NumberFault::out_of_range, 0},
+      {"18446744073709551616", NumberFault::out_of_range, 0},  // 2^64
+      {"99999999999999999999", NumberFault::out_of_range, 0},  // 20 digits
+      {" 1" + std::string(40, '0') + " ", NumberFault::out_of_range, 0},
+      {"\xef\xbc\x99" + std::string(25, '9'), NumberFault::out_of_range, 0},
+      {"99999999999999999999x", NumberFault::not_a_number, 0},
+      {"99999999999999999999.0", NumberFault::not_a_number, 0},
+      {"", NumberFault::not_a_number, 0},
+      {"-", NumberFault::not_a_number, 0},
+      {"\x1c"
+       "9600",
+       NumberFault::not_a_number, 0},
+      {"96_00_", NumberFault::not_a_number, 0},
+      {"\xc3\xa9", NumberFault::not_a_number, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("text: '" + c.text + "'");
+    const WholeNumberResult got = parse_whole_number_checked(c.text);
+    EXPECT_EQ(got.fault, c.fault);
+    if (c.fault == NumberFault::none) {
+      EXPECT_EQ(got.value, c.value);
+    }
+  }
+}
+
 TEST(NumberSyntax, SettingsFieldAsDouble) {
   const DoubleCase cases[] = {
-      {"50", 50.0},          {" 0.25 ", 0.25},           {"-1e3", -1000.0},     {"Infinity", kInf},
-      {"-inf", -kInf},       {"", std::nullopt},         {"abc", std::nullopt}, {"nan", std::nullopt},
-      {"1_0", std::nullopt}, {"\xd9\xa3", std::nullopt}, {"1,5", std::nullopt},
+      {"50", 50.0},
+      {" 0.25 ", 0.25},
+      {"-1e3", -1000.0},
+      {"Infinity", kInf},
+      {"-inf", -kInf},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"nan", std::nullopt},
+      {"1_0", std::nullopt},
+      {"\xd9\xa3", std::nullopt},
+      {"1,5", std::nullopt},
+      {"10e9223372036854775807", kInf},
+      {"0.001e-9223372036854775807", 0.0},
+      {"-1e99999999999999999999", -kInf},
+      {"\x1c"
+       "50",
+       std::nullopt},
   };
   for (const auto& c : cases) expect_same(read_double_text(c.text), c.expected, c.text);
 }
@@ -121,6 +225,13 @@ TEST(NumberSyntax, SettingsFieldAsInteger) {
       {"inf", std::nullopt},
       {"nan", std::nullopt},
       {"1e300", std::nullopt},
+      {"10e9223372036854775807", std::nullopt},
+      {"0.001e-9223372036854775807", 0},
+      {"-9223372036854775808", -9223372036854775807LL - 1},
+      {"99999999999999999999", std::nullopt},
+      {"\x1c"
+       "4",
+       std::nullopt},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE("text: '" + text + "'");
@@ -132,6 +243,9 @@ TEST(NumberSyntax, StripRemovesUnicodeWhiteSpaceOnly) {
   EXPECT_EQ(strip_whitespace(" \t1,2\r\n"), "1,2");
   EXPECT_EQ(strip_whitespace("\xe2\x80\x83x y\xc2\x85"), "x y");
   EXPECT_EQ(strip_whitespace("\x1c\x1f"), "");
+  EXPECT_EQ(strip_whitespace("\x1c"
+                             "1,2\x1d\x1e"),
+            "1,2");                                     // a line strip removes the separators
   EXPECT_EQ(strip_whitespace("\xc3\xa9"), "\xc3\xa9");  // a letter stays
   EXPECT_EQ(strip_whitespace(""), "");
 }

@@ -1,0 +1,37 @@
+#pragma once
+// Rebuilding the plot rows from the history of shown lines, after the user chose another column.
+//
+// It differs from the live parser on purpose: a time-stamp prefix is cut off, empty fields are
+// dropped (so "1,,2" gives 1, 2 and ",,," a row with no values), the choice list gets no default
+// names, and label lines are replayed in history order, so the selection follows them. Pure
+// functions; the caller copies the history under its lock and parses the copy outside it.
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "acquisition/column_names.h"
+#include "acquisition/plot_row.h"
+
+namespace brenvix {
+
+// The line of one history entry: for an entry that begins with "[" and holds "] ", the text after
+// the first "] "; otherwise the whole entry. A prefix is known only by this shape.
+std::string_view cut_time_stamp_prefix(std::string_view entry);
+
+// Called after each replayed label line with content, with the column state that line left. The
+// caller shows that state and requests a time-plot redraw with the rate limit reset, as for a
+// label line received live. An exception it throws is dropped and the rebuild goes on.
+using LabelReplayed = std::function<void(const ColumnState&)>;
+
+// Parses the history entries, oldest first, into rows, oldest first. Label lines update `columns`
+// and are reported through `on_label` (which may be empty); entries that parse to nothing are
+// skipped. The caller keeps the newest `plot_sample_size` rows for the time plot and the newest
+// `max_plot_buffer_size` for the analysis views (`newest_rows`).
+PlotRows rebuild_plot_rows(std::span<const std::string> history_lines, ColumnState& columns,
+                           const LabelReplayed& on_label);
+
+// The newest `count` rows of `rows`: all of them when there are fewer, none when `count` is below 1.
+std::span<const PlotRow> newest_rows(const PlotRows& rows, long long count);
+
+}  // namespace brenvix
