@@ -1,0 +1,231 @@
+#include "ui/plot/axes_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace brenvix::plot {
+namespace {
+
+const QColor kTextColour(0, 0, 0);
+const QColor kFrameColour(0, 0, 0);
+const QColor kGridColour(0xb0, 0xb0, 0xb0);
+// Above this width in pixels a line is drawn as several offset one-pixel lines.
+constexpr double kThinLine = 1.5;
+
+QColor qt_colour(Colour colour) {
+  return QColor(colour.red, colour.green, colour.blue);
+}
+
+QPen thin_pen(QColor colour) {
+  QPen pen(colour);
+  pen.setCosmetic(true);
+  pen.setWidth(1);
+  return pen;
+}
+
+void draw_runs(QPainter& painter, const QPolygonF& polygon, const std::vector<std::size_t>& run_ends,
+               QPointF shift) {
+  painter.translate(shift);
+  std::size_t start = 0;
+  for (std::size_t end : run_ends) {
+    painter.drawPolyline(polygon.constData() + start, static_cast<int>(end - start));
+    start = end;
+  }
+  painter.translate(-shift);
+}
+
+// Draws the runs of `scratch.path`, `width` device pixels wide. A wide line is drawn as one-pixel
+// polylines shifted by whole device pixels across and along, which costs a few thin polylines
+// instead of a stroked outline.
+void draw_path(QPainter& painter, PaintScratch& scratch, double width, double device_ratio) {
+  QPolygonF& polygon = scratch.polygon;
+  polygon.resize(static_cast<qsizetype>(scratch.path.points.size()));
+  QPointF* out = polygon.data();
+  for (const PixelPoint& p : scratch.path.points) *out++ = QPointF(p.x, p.y);
+  const int passes = width > kThinLine ? static_cast<int>(std::lround(width)) : 1;
+  const int first = -(passes - 1) / 2;
+  const auto step = [device_ratio](int k) { return static_cast<double>(k) / device_ratio; };
+  for (int k = first; k < first + passes; ++k) {
+    draw_runs(painter, polygon, scratch.path.run_ends, QPointF(step(k), 0));
+  }
+  for (int k = first; k < first + passes; ++k) {
+    if (k != 0) draw_runs(painter, polygon, scratch.path.run_ends, QPointF(0, step(k)));
+  }
+}
+
+void paint_line(QPainter& painter, const Line& line, const AxisMap& x_map, const AxisMap& y_map,
+                const PixelRect& frame, double dpi, PaintScratch& scratch) {
+  const LineStyle& style = line.style();
+  const double device_ratio = painter.device()->devicePixelRatioF();
+  const double width = style.linewidth * dpi / 72.0 * device_ratio;  // device pixels
+  QColor colour = qt_colour(style.color);
+  // A line thinner than a pixel is drawn one pixel wide with as much less ink.
+  if (style.antialiased && width < 1.0) colour.setAlphaF(static_cast<float>(std::max(width, 0.1)));
+  painter.setPen(thin_pen(colour));
+  painter.setRenderHint(QPainter::Antialiasing, style.antialiased);
+  if (line.kind() == LineKind::kHorizontal) {
+    const double left = y_map.to_pixel(line.ydata().front());
+    const double right = y_map.to_pixel(line.ydata().back());
+    if (std::isnan(left) || std::isnan(right)) return;
+    scratch.path.clear();
+    scratch.path.points = {{frame.x, std::clamp(left, -1e6, 1e6)},
+                           {frame.right(), std::clamp(right, -1e6, 1e6)}};
+    scratch.path.run_ends = {2};
+  } else {
+    build_line_path(line.xdata(), line.ydata(), x_map, y_map, scratch.path);
+  }
+  draw_path(painter, scratch, width, device_ratio);
+}
+
+void paint_grid(QPainter& painter, const Axes& axes, const AxesPlacement& placement, const AxisMap& x_map,
+                const AxisMap& y_map) {
+  const GridStyle& grid = axes.grid_style();
+  if (!grid.major && !grid.minor) return;
+  // The grid is the first thing on the white axes, so its opacity is mixed in beforehand: an
+  // opaque pen gives the same pixels, and Qt draws translucent aliased lines many times slower.
+  const auto over_white = [alpha = grid.alpha](int channel) {
+    return static_cast<int>(std::lround(255.0 - alpha * (255.0 - channel)));
+  };
+  painter.setPen(thin_pen(QColor(over_white(kGridColour.red()), over_white(kGridColour.green()),
+                                 over_white(kGridColour.blue()))));
+  const PixelRect& f = placement.frame;
+  const auto draw_at = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
+    for (double value : xs) {
+      const double x = std::round(x_map.to_pixel(value));
+      if (x >= f.x && x <= f.right()) painter.drawLine(QPointF(x, f.y), QPointF(x, f.bottom()));
+    }
+    for (double value : ys) {
+      const double y = std::round(y_map.to_pixel(value));
+      if (y >= f.y && y <= f.bottom()) painter.drawLine(QPointF(f.x, y), QPointF(f.right(), y));
+    }
+  };
+  if (grid.minor) draw_at(placement.ticks.x.minor, placement.ticks.y.minor);
+  if (grid.major) draw_at(placement.ticks.x.major, placement.ticks.y.major);
+}
+
+// Draws a tick label with its left end at x and its baseline at y.
+void draw_label(QPainter& painter, const TickLabel& label, double x, double baseline,
+                const PlotFonts& fonts) {
+  const QString text = qt_text(label.text);
+  painter.setFont(fonts.text());
+  painter.drawText(QPointF(x, baseline), text);
+  if (label.superscript.empty()) return;
+  painter.setFont(fonts.superscript());
+  painter.drawText(
+      QPointF(x + fonts.text_metrics().horizontalAdvance(text), baseline - fonts.superscript_raise()),
+      qt_text(label.superscript));
+}
+
+void paint_ticks(QPainter& painter, const AxesPlacement& placement, const AxisMap& x_map,
+                 const AxisMap& y_map, const PlotFonts& fonts, const DecorationSizes& sizes) {
+  const PixelRect& f = placement.frame;
+  painter.setPen(thin_pen(kFrameColour));
+  const auto x_marks = [&](const std::vector<double>& values, double length) {
+    for (double value : values) {
+      const double x = std::round(x_map.to_pixel(value));
+      if (x >= f.x && x <= f.right())
+        painter.drawLine(QPointF(x, f.bottom()), QPointF(x, f.bottom() + length));
+    }
+  };
+  const auto y_marks = [&](const std::vector<double>& values, double length) {
+    for (double value : values) {
+      const double y = std::round(y_map.to_pixel(value));
+      if (y >= f.y && y <= f.bottom()) painter.drawLine(QPointF(f.x - length, y), QPointF(f.x, y));
+    }
+  };
+  x_marks(placement.ticks.x.minor, sizes.minor_tick);
+  x_marks(placement.ticks.x.major, sizes.major_tick);
+  y_marks(placement.ticks.y.minor, sizes.minor_tick);
+  y_marks(placement.ticks.y.major, sizes.major_tick);
+
+  painter.setPen(kTextColour);
+  const QFontMetricsF& metrics = fonts.text_metrics();
+  if (placement.x_tick_labels) {
+    const Ticks& ticks = placement.ticks.x;
+    const bool raised = std::any_of(ticks.labels.begin(), ticks.labels.end(),
+                                    [](const TickLabel& l) { return !l.superscript.empty(); });
+    const double baseline = f.bottom() + sizes.major_tick + sizes.tick_pad + metrics.ascent() +
+                            (raised ? fonts.superscript_extra() : 0.0);
+    for (std::size_t i = 0; i < ticks.major.size(); ++i) {
+      const double x = x_map.to_pixel(ticks.major[i]);
+      draw_label(painter, ticks.labels[i], x - fonts.width(ticks.labels[i]) / 2.0, baseline, fonts);
+    }
+  }
+  const Ticks& ticks = placement.ticks.y;
+  const double right = f.x - sizes.major_tick - sizes.tick_pad;
+  for (std::size_t i = 0; i < ticks.major.size(); ++i) {
+    const double y = y_map.to_pixel(ticks.major[i]);
+    draw_label(painter, ticks.labels[i], right - fonts.width(ticks.labels[i]), y + metrics.capHeight() / 2.0,
+               fonts);
+  }
+}
+
+// The left end of a text `width` wide centred on the frame, moved inside the figure's pad where
+// the frame is narrower than the text.
+double centred_left(const AxesPlacement& placement, double width) {
+  const PixelRect& f = placement.frame;
+  const double left = f.x + (f.width - width) / 2.0;
+  const double most = placement.figure_width - placement.pad - width;
+  return std::max(std::min(left, most), placement.pad);
+}
+
+void paint_texts(QPainter& painter, const Axes& axes, const AxesPlacement& placement, const PlotFonts& fonts,
+                 const DecorationSizes& sizes) {
+  const PixelRect& f = placement.frame;
+  const QFontMetricsF& metrics = fonts.text_metrics();
+  painter.setPen(kTextColour);
+  if (!axes.get_title().empty()) {
+    const QString title = qt_text(axes.get_title());
+    painter.setFont(fonts.title());
+    const double width = fonts.title_metrics().horizontalAdvance(title);
+    painter.drawText(
+        QPointF(centred_left(placement, width), f.y - sizes.title_pad - fonts.title_metrics().descent()),
+        title);
+  }
+  painter.setFont(fonts.text());
+  if (!axes.get_xlabel().empty()) {
+    const QString label = qt_text(axes.get_xlabel());
+    double top = f.bottom() + sizes.major_tick + sizes.label_pad;
+    if (placement.x_tick_labels && !placement.ticks.x.labels.empty()) {
+      const bool raised = std::any_of(placement.ticks.x.labels.begin(), placement.ticks.x.labels.end(),
+                                      [](const TickLabel& l) { return !l.superscript.empty(); });
+      top += sizes.tick_pad + fonts.tick_label_height(raised);
+    }
+    const double width = metrics.horizontalAdvance(label);
+    painter.drawText(QPointF(centred_left(placement, width), top + metrics.ascent()), label);
+  }
+  if (!axes.get_ylabel().empty()) {
+    const QString label = qt_text(axes.get_ylabel());
+    const double width = metrics.horizontalAdvance(label);
+    painter.save();
+    painter.translate(placement.label_left + metrics.ascent(), f.y + f.height / 2.0);
+    painter.rotate(-90.0);
+    painter.drawText(QPointF(-width / 2.0, 0.0), label);
+    painter.restore();
+  }
+}
+
+}  // namespace
+
+void paint_axes(QPainter& painter, const Axes& axes, const AxesPlacement& placement, const PlotFonts& fonts,
+                const DecorationSizes& sizes, PaintScratch& scratch) {
+  const PixelRect& f = placement.frame;
+  const AxisMap x_map(axes.get_xscale(), axes.get_xlim(), f.x, f.right());
+  const AxisMap y_map(axes.get_yscale(), axes.get_ylim(), f.bottom(), f.y);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  paint_grid(painter, axes, placement, x_map, y_map);
+  // Lines stay inside the frame; the clip is one pixel larger so a line on the frame shows.
+  painter.setClipRect(QRectF(f.x, f.y, f.width + 1.0, f.height + 1.0));
+  for (const auto& line : axes.lines()) paint_line(painter, *line, x_map, y_map, f, placement.dpi, scratch);
+  painter.setClipping(false);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setPen(thin_pen(kFrameColour));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(f.x, f.y, f.width, f.height));
+  paint_ticks(painter, placement, x_map, y_map, fonts, sizes);
+  paint_texts(painter, axes, placement, fonts, sizes);
+  painter.restore();
+}
+
+}  // namespace brenvix::plot

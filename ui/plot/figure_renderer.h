@@ -1,0 +1,38 @@
+#pragma once
+// Draws a whole figure: lays out its rows for the size given (the tight layout) and paints every
+// shown axes on a white page.
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <vector>
+
+#include "ui/plot/axes_painter.h"
+#include "ui/plot/figure.h"
+
+namespace brenvix::plot {
+
+// Keeps the buffers of its drawings, so that redrawing the same figure allocates nothing per
+// point. GUI thread only (it uses the application's fonts).
+class FigureRenderer {
+ public:
+  // Paints `figure` at `size` pixels (figure pixels, the painter's user space) with `font` as the
+  // base font. Rows whose axes are hidden keep their place and are not painted.
+  void render(const Figure& figure, QPainter& painter, QSize size, const QFont& font);
+  // The figure on a new image of `size` pixels.
+  QImage render_image(const Figure& figure, QSize size, const QFont& font);
+
+  // The frame of each row in the last drawing, top to bottom, in pixels of that drawing.
+  const std::vector<PixelRect>& frames() const { return frames_; }
+
+ private:
+  std::vector<PixelRect> layout(const Figure& figure, QSize size, const PlotFonts& fonts);
+
+  DecorationSizes sizes_;
+  PaintScratch scratch_;
+  std::vector<PixelRect> frames_;
+  std::vector<AxesTicks> ticks_;
+  std::vector<Decoration> decorations_;
+};
+
+}  // namespace brenvix::plot
