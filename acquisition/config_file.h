@@ -6,9 +6,11 @@
 // they are called on the GUI thread (start-up and shutdown), none keeps state.
 #include <json/value.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brenvix {
 
@@ -80,12 +82,37 @@ struct ConfigLoad {
   std::optional<std::string> error;
 };
 
-// Reads `path` as one JSON document (NaN, Infinity and -Infinity accepted; nothing but white space
-// after it; no comments; a repeated key keeps its last value).
-// - nothing named `path`: empty mapping, no error;
-// - a directory, an unreadable file, text that is not UTF-8 or not one JSON document (an empty
-//   file included): empty mapping and the error text;
-// - a JSON document whose top level is not an object: empty mapping, no error.
+// The deepest nesting of arrays and objects that the reader accepts.
+inline constexpr std::size_t kMaxConfigNesting = 512;
+
+// A text checked against the JSON grammar of the file: standard JSON (RFC 8259) plus the words
+// NaN, Infinity and -Infinity as numbers, an optional UTF-8 byte order mark before the document,
+// nothing but JSON white space after it, at most kMaxConfigNesting levels of nesting.
+// - `error`: nullopt when the text conforms, otherwise "Line 2, Column 5: <what was expected>"
+//   (lines counted by line feeds, columns in characters, both from 1, the mark not counted);
+// - `json`: for a conforming text, the document in the form JsonCpp reads as meant: without the
+//   mark; a real number beyond the range of a double as Infinity or -Infinity; a whole number
+//   beyond that range as null (it converts to no double); an escaped lone surrogate (\ud800) as
+//   \ufffd. Everything else is left byte for byte.
+// The text must be valid UTF-8 (checked before). Pure; nesting costs no recursion.
+struct ConfigJsonCheck {
+  std::string json;
+  std::optional<std::string> error;
+};
+ConfigJsonCheck check_config_json(std::string_view text);
+
+// Reads `bytes`, the whole content of a settings file, as one JSON document in the grammar above
+// (a repeated key keeps its last value):
+// - bytes that are not UTF-8, or a text that is not one such document: empty mapping and the
+//   error text;
+// - a document whose top level is not an object: empty mapping, no error.
+ConfigLoad read_config_text(std::string_view bytes);
+
+// Reads the file `path` with `read_config_text`. Only a regular file is opened for reading, so a
+// FIFO or a device of that name cannot stop the program.
+// - nothing named `path` (a dangling link included): empty mapping, no error;
+// - a directory, a FIFO, a device, an unreadable file: empty mapping and the error text, e.g.
+//   "[Errno 21] Is a directory: 'brenvix_config.json'" or "Not a regular file: 'brenvix_config.json'".
 ConfigLoad load_config_file(const std::filesystem::path& path);
 
 // The settings to start with have the same members as the file.

@@ -90,7 +90,7 @@ TEST_F(ConfigSettings, AcceptedValuesAtTheEdgesOfTheirRanges) {
 
 TEST_F(ConfigSettings, SamplingFrequencyConversions) {
   const struct {
-    const char* stored;
+    std::string stored;
     double expected;
   } cases[] = {
       {"0.5", 0.5},
@@ -100,6 +100,10 @@ TEST_F(ConfigSettings, SamplingFrequencyConversions) {
       {"18446744073709551615", 18446744073709551615.0},
       {"NaN", kNaN},
       {"-Infinity", -kInf},
+      {"1e400", kInf},
+      {"-1e400", -kInf},
+      {"1e-400", 0.0},
+      {"1" + std::string(400, '0'), 1.0},  // a whole number no double can hold does not convert
       {"true", 1.0},
       {"false", 0.0},
       {R"("50")", 50.0},
