@@ -139,4 +139,9 @@ using StoredSettings = ConfigValues;
 // - wavelet_level, emd_max_imf: a JSON integer that fits a 32-bit int, of any sign.
 StoredSettings settings_from_config(const Json::Value& mapping);
 
+// The Fs field's text as it is saved: a number in the settings-field syntax, or the word nan in
+// any letter case and with an optional sign, blanks around, which the field shows for a frequency
+// that is not a number (the file may hold NaN). nullopt for any other text. Pure.
+std::optional<double> read_sampling_freq_to_save(std::string_view field_text);
+
 }  // namespace brenvix

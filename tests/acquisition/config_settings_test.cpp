@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,38 @@ TEST_F(ConfigSettings, SamplingFrequencySurvivesASaveAndALoadBitForBit) {
     } else {
       EXPECT_EQ(got, fs) << fs;
       EXPECT_EQ(std::signbit(got), std::signbit(fs)) << fs;
+    }
+  }
+}
+
+TEST(ConfigSamplingFreqField, ReadForSavingAsTheFieldsReadItAndNanAsWell) {
+  const struct {
+    const char* text;
+    std::optional<double> expected;
+  } cases[] = {
+      {"50", 50.0},
+      {" 2.5e3 ", 2500.0},
+      {"inf", kInf},
+      {"-Infinity", -kInf},
+      {"nan", kNaN},
+      {"NaN", kNaN},
+      {" -nan\t", kNaN},
+      {"+NAN", kNaN},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"nan5", std::nullopt},
+      {"na n", std::nullopt},
+      {"--nan", std::nullopt},
+      {"1_000", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<double> got = read_sampling_freq_to_save(c.text);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+    if (!got) continue;
+    if (std::isnan(*c.expected)) {
+      EXPECT_TRUE(std::isnan(*got)) << c.text;
+    } else {
+      EXPECT_EQ(*got, *c.expected) << c.text;
     }
   }
 }
