@@ -29,7 +29,7 @@ Verdict verdict(const std::string& text) {
   return {!check_config_json(text).error.has_value(), !read_config_text(text).error.has_value()};
 }
 
-// Standard JSON plus NaN, Infinity and -Infinity, as Python's json reader takes it; per case
+// Standard JSON (RFC 8259) plus NaN, Infinity and -Infinity; per case
 // whether the whole text is one document.
 TEST(ConfigJsonGrammar, AcceptsExactlyStandardJsonAndTheThreeWords) {
   const struct {
