@@ -6,9 +6,11 @@
 // they are called on the GUI thread (start-up and shutdown), none keeps state.
 #include <json/value.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace brenvix {
 
@@ -68,9 +70,16 @@ struct ConfigValues {
 // form ("1.0", "1e-05"), non-finite ones as the bare words NaN, Infinity and -Infinity.
 std::string write_config_text(const ConfigValues& values);
 
-// Creates or truncates `path` and writes `write_config_text(values)` into it. nullopt on success,
-// otherwise one line such as "[Errno 2] No such file or directory: 'dir/brenvix_config.json'"
-// (a failed open, write or close). The file may be left empty or cut short on failure.
+// Writes `write_config_text(values)` to `path` so that a crash, a kill or a full disk at any moment
+// leaves either the old file or the new one, whole: the text goes to a new file beside it, is
+// flushed to disk, then renamed over the old one. A symbolic link is followed (the file it points
+// to is replaced, the link stays); the file keeps its mode (and, where allowed, its owner), a new
+// one gets 0666 less the umask. An existing file that may not be written is left alone, as an
+// in-place write would be refused. A path naming something other than a regular file or a
+// directory (a device, a FIFO) is written in place, without waiting for a reader.
+// nullopt on success, otherwise one line such as
+// "[Errno 2] No such file or directory: 'dir/brenvix_config.json'" naming `path` as given; the
+// temporary file is then removed and the old file is as it was.
 std::optional<std::string> save_config_file(const std::filesystem::path& path, const ConfigValues& values);
 
 // The outcome of reading the file. `mapping` is always a JSON object, empty unless the file held
@@ -80,12 +89,37 @@ struct ConfigLoad {
   std::optional<std::string> error;
 };
 
-// Reads `path` as one JSON document (NaN, Infinity and -Infinity accepted; nothing but white space
-// after it; no comments; a repeated key keeps its last value).
-// - nothing named `path`: empty mapping, no error;
-// - a directory, an unreadable file, text that is not UTF-8 or not one JSON document (an empty
-//   file included): empty mapping and the error text;
-// - a JSON document whose top level is not an object: empty mapping, no error.
+// The deepest nesting of arrays and objects that the reader accepts.
+inline constexpr std::size_t kMaxConfigNesting = 512;
+
+// A text checked against the JSON grammar of the file: standard JSON (RFC 8259) plus the words
+// NaN, Infinity and -Infinity as numbers, an optional UTF-8 byte order mark before the document,
+// nothing but JSON white space after it, at most kMaxConfigNesting levels of nesting.
+// - `error`: nullopt when the text conforms, otherwise "Line 2, Column 5: <what was expected>"
+//   (lines counted by line feeds, columns in characters, both from 1, the mark not counted);
+// - `json`: for a conforming text, the document in the form JsonCpp reads as meant: without the
+//   mark; a real number beyond the range of a double as Infinity or -Infinity; a whole number
+//   beyond that range as null (it converts to no double); an escaped lone surrogate (\ud800) as
+//   \ufffd. Everything else is left byte for byte.
+// The text must be valid UTF-8 (checked before). Pure; nesting costs no recursion.
+struct ConfigJsonCheck {
+  std::string json;
+  std::optional<std::string> error;
+};
+ConfigJsonCheck check_config_json(std::string_view text);
+
+// Reads `bytes`, the whole content of a settings file, as one JSON document in the grammar above
+// (a repeated key keeps its last value):
+// - bytes that are not UTF-8, or a text that is not one such document: empty mapping and the
+//   error text;
+// - a document whose top level is not an object: empty mapping, no error.
+ConfigLoad read_config_text(std::string_view bytes);
+
+// Reads the file `path` with `read_config_text`. Only a regular file is opened for reading, so a
+// FIFO or a device of that name cannot stop the program.
+// - nothing named `path` (a dangling link included): empty mapping, no error;
+// - a directory, a FIFO, a device, an unreadable file: empty mapping and the error text, e.g.
+//   "[Errno 21] Is a directory: 'brenvix_config.json'" or "Not a regular file: 'brenvix_config.json'".
 ConfigLoad load_config_file(const std::filesystem::path& path);
 
 // The settings to start with have the same members as the file.
@@ -104,5 +138,10 @@ using StoredSettings = ConfigValues;
 //   (" 1_000 ", "inf", "nan"); anything else 1.0. Zero, negative, infinite and NaN values are kept;
 // - wavelet_level, emd_max_imf: a JSON integer that fits a 32-bit int, of any sign.
 StoredSettings settings_from_config(const Json::Value& mapping);
+
+// The Fs field's text as it is saved: a number in the settings-field syntax, or the word nan in
+// any letter case and with an optional sign, blanks around, which the field shows for a frequency
+// that is not a number (the file may hold NaN). nullopt for any other text. Pure.
+std::optional<double> read_sampling_freq_to_save(std::string_view field_text);
 
 }  // namespace brenvix

@@ -1,13 +1,23 @@
 // Reading the settings file into a JSON mapping.
+//
+// JsonCpp builds the values, but on its own it reads more than JSON (a lone minus, a plus sign,
+// leading zeros, "2.", raw control characters in texts, comments inside containers, a NUL taken
+// for the end) and less than a file may hold (a number beyond the range of a double, an escaped
+// lone surrogate). So every text first passes a strict check of our own, which refuses the former
+// and rewrites the latter into forms JsonCpp reads as meant; JsonCpp then sees only JSON it agrees
+// with.
 #include <fcntl.h>
 #include <json/reader.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
+#include <cmath>
 #include <exception>
 #include <memory>
-#include <string_view>
+#include <vector>
 
 #include "acquisition/config_file.h"
 #include "text/os_error_text.h"
@@ -16,41 +26,262 @@
 namespace brenvix {
 namespace {
 
-struct FileText {
-  std::string text;
-  int error = 0;  // errno of the failed step, 0 on success
-};
-
-FileText read_whole_file(const std::filesystem::path& path) {
-  FileText result;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    result.error = errno;
-    return result;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    result.error = errno;
-  } else if (S_ISDIR(info.st_mode)) {
-    // Opening a directory for reading succeeds on POSIX, yet it holds no text.
-    result.error = EISDIR;
-  }
-  char buffer[4096];
-  while (result.error == 0) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno != EINTR) result.error = errno;
-      continue;
-    }
-    result.text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return result;
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
 }
 
-// The JSON reader reports each error as "* Line 1, Column 4\n  message\n"; the caller prints one
-// line, so the entries become "Line 1, Column 4: message".
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// strtod in the "C" locale, whatever locale the application has set.
+double c_strtod(const std::string& token) {
+  static const locale_t c_locale = ::newlocale(LC_ALL_MASK, "C", locale_t{});
+  return ::strtod_l(token.c_str(), nullptr, c_locale);
+}
+
+// One pass over the text. Containers are tracked on an explicit stack, so a deeply nested text
+// costs memory bounded by kMaxConfigNesting, never call depth.
+class JsonChecker {
+ public:
+  explicit JsonChecker(std::string_view text) : text_(text) {}
+
+  ConfigJsonCheck run() {
+    if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+    for (;;) {
+      skip_blanks();
+      const Step step = value();
+      if (step == Step::failed) break;
+      // A container that was just opened and is not empty: its first value follows.
+      if (step == Step::value_needed) continue;
+      if (!close_containers() || open_.empty()) break;
+    }
+    ConfigJsonCheck result;
+    if (error_) {
+      result.error = std::move(error_);
+    } else {
+      result.json = std::move(out_);
+      result.json.append(text_.substr(copied_));
+    }
+    return result;
+  }
+
+ private:
+  enum class Step { failed, value_needed, value_done };
+
+  bool at_end() const { return pos_ >= text_.size(); }
+  bool next_is(char c) const { return pos_ < text_.size() && text_[pos_] == c; }
+
+  void skip_blanks() {
+    while (!at_end() &&
+           (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r')) {
+      ++pos_;
+    }
+  }
+
+  bool fail(std::size_t at, const char* message) {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    for (std::size_t i = 0; i < at && i < text_.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(text_[i]);
+      if (byte == '\n') {
+        ++line;
+        column = 1;
+      } else if ((byte & 0xC0) != 0x80) {  // continuation bytes belong to the character before
+        ++column;
+      }
+    }
+    error_ = "Line " + std::to_string(line) + ", Column " + std::to_string(column) + ": " + message;
+    return false;
+  }
+
+  Step failed(std::size_t at, const char* message) {
+    fail(at, message);
+    return Step::failed;
+  }
+
+  // Hands JsonCpp `with` in place of text_[begin, end).
+  void replace(std::size_t begin, std::size_t end, std::string_view with) {
+    out_.append(text_.substr(copied_, begin - copied_));
+    out_.append(with);
+    copied_ = end;
+  }
+
+  // Reads the value at pos_: a whole scalar or empty container, or the opening of a container
+  // (up to the colon of its first member). After a failure error_ is set.
+  Step value() {
+    if (at_end()) return failed(pos_, "Expecting value");
+    switch (text_[pos_]) {
+      case '{':
+      case '[':
+        return open_container();
+      case '"':
+        return string_token() ? Step::value_done : Step::failed;
+      case 't':
+        return word("true");
+      case 'f':
+        return word("false");
+      case 'n':
+        return word("null");
+      case 'N':
+        return word("NaN");
+      case 'I':
+        return word("Infinity");
+      case '-':
+        if (pos_ + 1 < text_.size() && text_[pos_ + 1] == 'I') return word("-Infinity");
+        return number_token() ? Step::value_done : Step::failed;
+      default:
+        if (is_digit(text_[pos_])) return number_token() ? Step::value_done : Step::failed;
+        return failed(pos_, "Expecting value");
+    }
+  }
+
+  Step word(std::string_view expected) {
+    if (text_.substr(pos_, expected.size()) != expected) return failed(pos_, "Expecting value");
+    pos_ += expected.size();
+    return Step::value_done;
+  }
+
+  Step open_container() {
+    if (open_.size() >= kMaxConfigNesting) {
+      return failed(pos_, "Nesting deeper than the reader allows");
+    }
+    const char kind = text_[pos_++];
+    open_.push_back(kind);
+    skip_blanks();
+    if (next_is(kind == '{' ? '}' : ']')) {
+      ++pos_;
+      open_.pop_back();
+      return Step::value_done;
+    }
+    if (kind == '{' && !member_name()) return Step::failed;
+    return Step::value_needed;
+  }
+
+  // A member's name and its colon, with the blanks around them.
+  bool member_name() {
+    skip_blanks();
+    if (!next_is('"')) return fail(pos_, "Expecting property name enclosed in double quotes");
+    if (!string_token()) return false;
+    skip_blanks();
+    if (!next_is(':')) return fail(pos_, "Expecting ':' delimiter");
+    ++pos_;
+    return true;
+  }
+
+  // After a complete value: closes every container that ends here and stops where the next value
+  // of the innermost open one begins. False on an error.
+  bool close_containers() {
+    for (;;) {
+      skip_blanks();
+      if (open_.empty()) return at_end() || fail(pos_, "Extra data");
+      const bool object = open_.back() == '{';
+      if (next_is(',')) {
+        ++pos_;
+        return !object || member_name();
+      }
+      if (!next_is(object ? '}' : ']')) return fail(pos_, "Expecting ',' delimiter");
+      ++pos_;
+      open_.pop_back();
+    }
+  }
+
+  // The four hexadecimal digits at `at` as one UTF-16 unit, or -1.
+  int hex_unit(std::size_t at) const {
+    if (at + 4 > text_.size()) return -1;
+    int unit = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+      const int digit = hex_value(text_[i]);
+      if (digit < 0) return -1;
+      unit = unit * 16 + digit;
+    }
+    return unit;
+  }
+
+  bool string_token() {
+    const std::size_t opening = pos_++;
+    for (;;) {
+      if (at_end()) return fail(opening, "Unterminated string starting here");
+      const auto c = static_cast<unsigned char>(text_[pos_]);
+      if (c == '"') {
+        ++pos_;
+        return true;
+      }
+      if (c < 0x20) return fail(pos_, "Invalid control character in string");
+      if (c != '\\') {
+        ++pos_;
+        continue;
+      }
+      const std::size_t escape = pos_++;
+      if (at_end()) return fail(opening, "Unterminated string starting here");
+      if (std::string_view("\"\\/bfnrt").find(text_[pos_]) != std::string_view::npos) {
+        ++pos_;
+        continue;
+      }
+      if (text_[pos_] != 'u') return fail(pos_, "Invalid \\escape");
+      const int unit = hex_unit(pos_ + 1);
+      if (unit < 0) return fail(pos_, "Invalid \\uXXXX escape");
+      pos_ += 5;
+      if (unit < 0xD800 || unit > 0xDFFF) continue;
+      if (unit <= 0xDBFF && text_.substr(pos_, 2) == "\\u") {
+        const int low = hex_unit(pos_ + 2);
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+          pos_ += 6;
+          continue;
+        }
+      }
+      // A surrogate that is not half of a pair is no character: it stands for U+FFFD.
+      replace(escape, pos_, "\\ufffd");
+    }
+  }
+
+  bool number_token() {
+    const std::size_t start = pos_;
+    if (next_is('-')) ++pos_;
+    if (at_end() || !is_digit(text_[pos_])) return fail(start, "Expecting value");
+    if (text_[pos_] == '0') {
+      ++pos_;
+    } else {
+      while (!at_end() && is_digit(text_[pos_])) ++pos_;
+    }
+    bool whole = true;
+    // A point or an exponent sign not followed by a digit ends the number before it; what is
+    // left then fails as the next token.
+    if (next_is('.') && pos_ + 1 < text_.size() && is_digit(text_[pos_ + 1])) {
+      pos_ += 2;
+      while (!at_end() && is_digit(text_[pos_])) ++pos_;
+      whole = false;
+    }
+    if (next_is('e') || next_is('E')) {
+      std::size_t digits = pos_ + 1;
+      if (digits < text_.size() && (text_[digits] == '+' || text_[digits] == '-')) ++digits;
+      if (digits < text_.size() && is_digit(text_[digits])) {
+        pos_ = digits;
+        while (!at_end() && is_digit(text_[pos_])) ++pos_;
+        whole = false;
+      }
+    }
+    // JsonCpp refuses numbers beyond the range of a double; a whole number only gets there with
+    // more than 300 digits.
+    if (whole && pos_ - start < 300) return true;
+    const double value = c_strtod(std::string(text_.substr(start, pos_ - start)));
+    if (std::isinf(value)) replace(start, pos_, whole ? "null" : (value > 0 ? "Infinity" : "-Infinity"));
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  std::string out_;
+  std::size_t copied_ = 0;  // text_[0, copied_) has gone to out_
+  std::vector<char> open_;  // '{' or '[' for each container not yet closed
+  std::optional<std::string> error_;
+};
+
+// JsonCpp reports each error as "* Line 1, Column 4\n  message\n"; the caller prints one line, so
+// the entries become "Line 1, Column 4: message".
 std::string fold_parse_errors(std::string_view errors) {
   std::string out;
   bool after_position = false;
@@ -70,43 +301,6 @@ std::string fold_parse_errors(std::string_view errors) {
   return out.empty() ? "Syntax error." : out;
 }
 
-std::string position_text(std::string_view text, std::size_t at) {
-  std::size_t line = 1;
-  std::size_t line_start = 0;
-  for (std::size_t i = 0; i < at; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      line_start = i + 1;
-    }
-  }
-  return "Line " + std::to_string(line) + ", Column " + std::to_string(at - line_start + 1);
-}
-
-// Two things that no JSON text holds slip through the reader: it takes a NUL byte for the end of
-// the text (so anything after one would pass) and it skips comments inside objects and arrays even
-// when told not to. Both are found here first: a NUL anywhere, a slash outside a string.
-std::optional<std::string> find_foreign_character(std::string_view text) {
-  if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    return position_text(text, nul) + ": Syntax error: a NUL character is not allowed.";
-  }
-  bool in_string = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (in_string) {
-      if (c == '\\') {
-        ++i;  // the escaped character cannot end the string
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '/') {
-      return position_text(text, i) + ": Syntax error: comments are not allowed.";
-    }
-  }
-  return std::nullopt;
-}
-
 std::unique_ptr<Json::CharReader> make_reader() {
   Json::CharReaderBuilder builder;
   builder["collectComments"] = false;
@@ -119,46 +313,107 @@ std::unique_ptr<Json::CharReader> make_reader() {
   builder["failIfExtra"] = true;
   builder["rejectDupKeys"] = false;
   builder["allowSpecialFloats"] = true;
-  builder["skipBom"] = true;  // some editors start every UTF-8 file with a byte order mark
+  builder["skipBom"] = false;  // the check has taken the mark off
+  builder["stackLimit"] = static_cast<Json::UInt>(2 * kMaxConfigNesting);
   return std::unique_ptr<Json::CharReader>(builder.newCharReader());
 }
 
-// Parses `text` as one JSON document; returns the error text on failure.
-std::optional<std::string> parse_json(std::string_view text, Json::Value& root) {
-  if (auto foreign = find_foreign_character(text)) return foreign;
-  std::string errors;
-  try {
-    if (make_reader()->parse(text.data(), text.data() + text.size(), &root, &errors)) return std::nullopt;
-  } catch (const std::exception& e) {
-    // Nesting deeper than the reader's stack limit is reported by an exception.
-    return std::string(e.what());
+struct FileText {
+  std::string text;
+  std::optional<std::string> error;
+};
+
+// "Not a regular file: 'name'", with the name quoted as in every file error.
+std::string not_regular_text(const std::filesystem::path& path) {
+  return "Not a regular file" + os_error_text(EINVAL, path).substr(os_error_text(EINVAL).size());
+}
+
+// Why a file of this kind is not read, or nullopt for a regular file.
+std::optional<std::string> kind_error(const struct stat& info, const std::filesystem::path& path) {
+  if (S_ISREG(info.st_mode)) return std::nullopt;
+  // Opening a directory for reading succeeds on POSIX, yet it holds no text.
+  if (S_ISDIR(info.st_mode)) return os_error_text(EISDIR, path);
+  return not_regular_text(path);
+}
+
+// The whole content of a regular file. The file is opened without waiting (a FIFO swapped in
+// after the first look would otherwise block the open) and checked again once open.
+FileText read_regular_file(const std::filesystem::path& path) {
+  FileText result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    result.error = os_error_text(errno, path);
+    return result;
   }
-  return fold_parse_errors(errors);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    result.error = os_error_text(errno, path);
+  } else {
+    result.error = kind_error(info, path);
+  }
+  char buffer[4096];
+  while (!result.error) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno != EINTR) result.error = os_error_text(errno, path);
+      continue;
+    }
+    result.text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return result;
 }
 
 }  // namespace
 
-ConfigLoad load_config_file(const std::filesystem::path& path) {
-  ConfigLoad result;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR)) return result;
+ConfigJsonCheck check_config_json(std::string_view text) {
+  return JsonChecker(text).run();
+}
 
-  FileText file = read_whole_file(path);
-  if (file.error != 0) {
-    result.error = os_error_text(file.error, path);
-    return result;
-  }
-  if (auto bad_text = find_utf8_error(file.text)) {
+ConfigLoad read_config_text(std::string_view bytes) {
+  ConfigLoad result;
+  if (auto bad_text = find_utf8_error(bytes)) {
     result.error = std::move(bad_text);
     return result;
   }
+  ConfigJsonCheck checked = check_config_json(bytes);
+  if (checked.error) {
+    result.error = std::move(checked.error);
+    return result;
+  }
   Json::Value root;
-  if (auto parse_error = parse_json(file.text, root)) {
-    result.error = std::move(parse_error);
+  std::string errors;
+  try {
+    const char* begin = checked.json.data();
+    if (!make_reader()->parse(begin, begin + checked.json.size(), &root, &errors)) {
+      result.error = fold_parse_errors(errors);
+      return result;
+    }
+  } catch (const std::exception& e) {
+    result.error = std::string(e.what());
     return result;
   }
   if (root.isObject()) result.mapping = std::move(root);
   return result;
+}
+
+ConfigLoad load_config_file(const std::filesystem::path& path) {
+  ConfigLoad result;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return result;
+  } else if (auto error = kind_error(info, path)) {
+    // Known before opening: a device is never opened, a FIFO never waited on.
+    result.error = std::move(error);
+    return result;
+  }
+  FileText file = read_regular_file(path);
+  if (file.error) {
+    result.error = std::move(file.error);
+    return result;
+  }
+  return read_config_text(file.text);
 }
 
 }  // namespace brenvix

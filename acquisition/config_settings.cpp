@@ -1,6 +1,8 @@
 // Turning the mapping read from the settings file into settings that are safe to start with.
 #include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "acquisition/config_file.h"
 #include "text/number_syntax.h"
@@ -52,6 +54,15 @@ double sampling_freq_from(const Json::Value* value) {
   }
 }
 
+bool is_nan_word(std::string_view text) {
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+  if (text.size() != 3) return false;
+  for (std::size_t i = 0; i < 3; ++i) {
+    if ((text[i] | 0x20) != "nan"[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 StoredSettings settings_from_config(const Json::Value& mapping) {
@@ -81,6 +92,17 @@ StoredSettings settings_from_config(const Json::Value& mapping) {
   s.emd_max_imf =
       integer_or(find_key(mapping, config_key::emd_max_imf), INT_MIN, INT_MAX, config_default::emd_max_imf);
   return s;
+}
+
+std::optional<double> read_sampling_freq_to_save(std::string_view field_text) {
+  if (auto value = read_double_text(field_text)) return value;
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";  // as the settings-field syntax strips them
+  const std::size_t first = field_text.find_first_not_of(kBlanks);
+  const std::size_t last = field_text.find_last_not_of(kBlanks);
+  if (first != std::string_view::npos && is_nan_word(field_text.substr(first, last - first + 1))) {
+    return std::numeric_limits<double>::quiet_NaN();
+  }
+  return std::nullopt;
 }
 
 }  // namespace brenvix

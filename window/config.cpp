@@ -9,14 +9,22 @@
 namespace brenvix {
 namespace {
 
+[[noreturn]] void throw_unreadable(const SettingsVariable* variable, const char* expected) {
+  throw std::invalid_argument(std::string("expected ") + expected + " but got \"" +
+                              variable->text().toStdString() + "\"");
+}
+
 // A settings field that must hold a number when the file is written; the error names the text.
-template <class Variable>
-auto read_or_throw(const Variable* variable, const char* expected) {
+long long integer_or_throw(const IntVar* variable) {
   const auto value = variable->get();
-  if (!value) {
-    throw std::invalid_argument(std::string("expected ") + expected + " but got \"" +
-                                variable->text().toStdString() + "\"");
-  }
+  if (!value) throw_unreadable(variable, "integer");
+  return *value;
+}
+
+// The Fs field also shows "nan" for a stored NaN, which no handler accepts but the file keeps.
+double sampling_freq_or_throw(const DoubleVar* variable) {
+  const auto value = read_sampling_freq_to_save(variable->text().toStdString());
+  if (!value) throw_unreadable(variable, "floating-point number");
   return *value;
 }
 
@@ -41,13 +49,13 @@ void SerialPlotter::save_config() {
     values.timestamp_enabled = timestamp_var->get();
     values.max_text_lines = max_text_lines;
     values.plot_sample_size = plot_sample_size;
-    values.sampling_freq = read_or_throw(sampling_freq_var, "floating-point number");
+    values.sampling_freq = sampling_freq_or_throw(sampling_freq_var);
     values.plot_xaxis = plot_xaxis_var->get();
     values.fft_scale = fft_scale_var->get();
     values.fft_window = fft_window_var->get();
     values.wavelet_type = wavelet_type_var->get();
-    values.wavelet_level = read_or_throw(wavelet_level_var, "integer");
-    values.emd_max_imf = read_or_throw(emd_max_imf_var, "integer");
+    values.wavelet_level = integer_or_throw(wavelet_level_var);
+    values.emd_max_imf = integer_or_throw(emd_max_imf_var);
     if (auto error = save_config_file(config_file, values)) throw std::runtime_error(*error);
   } catch (const std::exception& e) {
     print_line("Error saving config: ", e.what());

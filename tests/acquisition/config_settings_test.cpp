@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,7 +91,7 @@ TEST_F(ConfigSettings, AcceptedValuesAtTheEdgesOfTheirRanges) {
 
 TEST_F(ConfigSettings, SamplingFrequencyConversions) {
   const struct {
-    const char* stored;
+    std::string stored;
     double expected;
   } cases[] = {
       {"0.5", 0.5},
@@ -100,6 +101,10 @@ TEST_F(ConfigSettings, SamplingFrequencyConversions) {
       {"18446744073709551615", 18446744073709551615.0},
       {"NaN", kNaN},
       {"-Infinity", -kInf},
+      {"1e400", kInf},
+      {"-1e400", -kInf},
+      {"1e-400", 0.0},
+      {"1" + std::string(400, '0'), 1.0},  // a whole number no double can hold does not convert
       {"true", 1.0},
       {"false", 0.0},
       {R"("50")", 50.0},
@@ -173,6 +178,38 @@ TEST_F(ConfigSettings, SamplingFrequencySurvivesASaveAndALoadBitForBit) {
     } else {
       EXPECT_EQ(got, fs) << fs;
       EXPECT_EQ(std::signbit(got), std::signbit(fs)) << fs;
+    }
+  }
+}
+
+TEST(ConfigSamplingFreqField, ReadForSavingAsTheFieldsReadItAndNanAsWell) {
+  const struct {
+    const char* text;
+    std::optional<double> expected;
+  } cases[] = {
+      {"50", 50.0},
+      {" 2.5e3 ", 2500.0},
+      {"inf", kInf},
+      {"-Infinity", -kInf},
+      {"nan", kNaN},
+      {"NaN", kNaN},
+      {" -nan\t", kNaN},
+      {"+NAN", kNaN},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"nan5", std::nullopt},
+      {"na n", std::nullopt},
+      {"--nan", std::nullopt},
+      {"1_000", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::optional<double> got = read_sampling_freq_to_save(c.text);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+    if (!got) continue;
+    if (std::isnan(*c.expected)) {
+      EXPECT_TRUE(std::isnan(*got)) << c.text;
+    } else {
+      EXPECT_EQ(*got, *c.expected) << c.text;
     }
   }
 }

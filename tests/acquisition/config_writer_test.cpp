@@ -1,9 +1,16 @@
 // The written form of the settings file, byte for byte, and saving it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "acquisition/config_file.h"
 #include "tests/acquisition/temp_folder.h"
@@ -152,6 +159,156 @@ TEST_F(ConfigSave, FailuresComeBackAsOneLineOfText) {
     EXPECT_NO_THROW(error = save_config_file(c.target, ConfigValues{})) << c.name;
     EXPECT_EQ(error, c.error) << c.name;
   }
+}
+
+// The names in `folder` other than `file`'s: what a save left behind.
+std::vector<std::string> others_beside(const std::filesystem::path& file) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path())) {
+    if (entry.path().filename() != file.filename()) names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+unsigned permissions_of(const std::filesystem::path& file) {
+  struct stat info {};
+  EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+  return info.st_mode & 07777;
+}
+
+// While it lives, writes beyond `bytes` into any file fail with EFBIG, as they would on a full
+// disk; the kernel enforces this limit for every user, root included.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*previous_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(ConfigSave, ReplacesTheFileAndLeavesNothingBeside) {
+  const auto file = write_file("brenvix_config.json", R"({"fft_window": "Hamming"})");
+  ConfigValues v;
+  v.fft_window = "Blackman";
+  ASSERT_EQ(save_config_file(file, v), std::nullopt);
+  EXPECT_EQ(read_file(file), write_config_text(v));
+  EXPECT_EQ(others_beside(file), std::vector<std::string>{});
+}
+
+TEST_F(ConfigSave, TheReplacedFileKeepsItsMode) {
+  const auto file = path("brenvix_config.json");
+  for (const unsigned mode : {0600u, 0640u, 0604u, 0666u, 0700u}) {
+    write_file("brenvix_config.json", "{}");
+    std::filesystem::permissions(file, static_cast<std::filesystem::perms>(mode));
+    ASSERT_EQ(save_config_file(file, ConfigValues{}), std::nullopt);
+    EXPECT_EQ(permissions_of(file), mode) << std::oct << mode;
+  }
+}
+
+TEST_F(ConfigSave, ANewFileGetsTheUsualModeForNewFiles) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const auto file = path("brenvix_config.json");
+  ASSERT_EQ(save_config_file(file, ConfigValues{}), std::nullopt);
+  EXPECT_EQ(permissions_of(file), 0666u & ~mask);
+}
+
+TEST_F(ConfigSave, ALinkKeepsPointingAtTheFileItNames) {
+  std::filesystem::create_directory(path("real"));
+  const auto real = write_file("real/brenvix_config.json", "{}");
+  std::filesystem::permissions(real, std::filesystem::perms(0640));
+  const auto link = path("link.json");
+  std::filesystem::create_symlink("real/brenvix_config.json", link);  // relative to its folder
+  const auto link_to_link = path("link_to_link.json");
+  std::filesystem::create_symlink(link, link_to_link);  // absolute
+  ConfigValues v;
+  v.wavelet_type = "sym5";
+  for (const auto& name : {link, link_to_link}) {
+    ASSERT_EQ(save_config_file(name, v), std::nullopt) << name;
+    EXPECT_EQ(read_file(real), write_config_text(v)) << name;
+    EXPECT_EQ(permissions_of(real), 0640u) << name;
+    v.wavelet_type += "x";
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::read_symlink(link), "real/brenvix_config.json");
+  EXPECT_TRUE(std::filesystem::is_symlink(link_to_link));
+  EXPECT_EQ(std::filesystem::read_symlink(link_to_link), link);
+  EXPECT_EQ(others_beside(real), std::vector<std::string>{});
+
+  const auto dangling = path("dangling.json");
+  std::filesystem::create_symlink("real/created.json", dangling);
+  ASSERT_EQ(save_config_file(dangling, v), std::nullopt);
+  EXPECT_TRUE(std::filesystem::is_symlink(dangling));
+  EXPECT_EQ(read_file(path("real/created.json")), write_config_text(v));
+}
+
+TEST_F(ConfigSave, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+  const std::string old_text = R"({"fft_window": "Hamming", "port": "COM3"})";
+  const auto file = write_file("brenvix_config.json", old_text);
+  std::optional<std::string> error;
+  {
+    const FileSizeLimit limit(16);  // less than any settings text
+    error = save_config_file(file, ConfigValues{});
+  }
+  EXPECT_EQ(error, "[Errno 27] File too large: '" + file.string() + "'");
+  EXPECT_EQ(read_file(file), old_text);
+  EXPECT_EQ(others_beside(file), std::vector<std::string>{});
+}
+
+TEST_F(ConfigSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+  ConfigValues first;
+  first.port = "first";
+  ConfigValues second;
+  second.port = std::string(5000, 'p');  // a longer text, so that a cut-short file would show
+  const std::string texts[] = {write_config_text(first), write_config_text(second)};
+  const auto file = path("brenvix_config.json");
+  ASSERT_EQ(save_config_file(file, first), std::nullopt);
+  std::mt19937 random(12345);
+  for (int round = 0; round < 100; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        save_config_file(file, second);
+        save_config_file(file, first);
+      }
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string content = read_file(file);
+    ASSERT_TRUE(content == texts[0] || content == texts[1])
+        << "round " << round << ": " << content.size() << " bytes: " << content.substr(0, 40);
+  }
+}
+
+TEST_F(ConfigSave, AFifoOfThatNameIsNotWaitedFor) {
+  const auto fifo = path("brenvix_config.json");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(save_config_file(fifo, ConfigValues{}),
+            "[Errno 6] No such device or address: '" + fifo.string() + "'");
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+TEST_F(ConfigSave, AFileThatMayNotBeWrittenIsLeftAlone) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const auto file = write_file("brenvix_config.json", "{}");
+  std::filesystem::permissions(file, std::filesystem::perms(0444));
+  EXPECT_EQ(save_config_file(file, ConfigValues{}), "[Errno 13] Permission denied: '" + file.string() + "'");
+  EXPECT_EQ(read_file(file), "{}");
 }
 
 TEST(ConfigSaveDevice, AFailedWriteIsReported) {

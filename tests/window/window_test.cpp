@@ -1,10 +1,17 @@
 // The main window as the user finds it: what it shows at start, and what the configuration file
 // changes about it.
+#include <sys/stat.h>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
 
+#include "acquisition/config_file.h"
 #include "tests/window/app_fixture.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/round_toggle.h"
@@ -123,6 +130,110 @@ TEST_F(WindowTest, UnusableConfigurationFilesGiveDefaults) {
     delete root;
     root = nullptr;
   }
+}
+
+std::string file_text(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(WindowTest, NonFiniteSamplingFrequencySurvivesACloseAndTheNextStart) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"NaN", "nan"}, {"Infinity", "inf"}, {"-Infinity", "-inf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    write_config(std::string(R"({"sampling_freq": )") + c.stored + R"(, "fft_window": "Hamming"})");
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(run);
+      testing::internal::CaptureStdout();
+      SerialPlotter& a = start();
+      EXPECT_EQ(a.plot_sampling_freq_spin->text().toStdString(), c.shown);
+      EXPECT_EQ(a.sampling_freq_spin->text().toStdString(), c.shown);
+      EXPECT_EQ(shown(a.fft_window_combo), "Hamming");
+      a.on_close();
+      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+      delete root;
+      root = nullptr;
+
+      const std::string written = file_text(folder / "brenvix_config.json");
+      EXPECT_NE(written.find(std::string(R"("sampling_freq": )") + c.stored + ","), std::string::npos)
+          << written;
+      const ConfigLoad load = load_config_file(folder / "brenvix_config.json");
+      EXPECT_EQ(load.error, std::nullopt);
+      EXPECT_EQ(load.mapping.size(), 12u) << "every setting is written";
+    }
+  }
+}
+
+TEST_F(WindowTest, AnotherValueInTheFieldReplacesAStoredNaNAtClose) {
+  write_config(R"({"sampling_freq": NaN})");
+  SerialPlotter& a = start();
+  a.sampling_freq_var->set_text("250");
+  testing::internal::CaptureStdout();
+  a.on_close();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(settings_from_config(load_config_file(folder / "brenvix_config.json").mapping).sampling_freq,
+            250.0);
+}
+
+TEST_F(WindowTest, SettingsBesideAnUnusualValueSurviveTheStart) {
+  const struct {
+    const char* name;
+    std::string content;
+    double sampling_freq;
+    const char* port_in_mapping;
+  } cases[] = {
+      {"a number too large for a double", R"({"sampling_freq": 1e400, "fft_window": "Hamming"})",
+       std::numeric_limits<double>::infinity(), nullptr},
+      {"a lone surrogate", R"({"port": "\ud800", "fft_window": "Hamming"})", 1.0, "\xef\xbf\xbd"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_config(c.content);
+    testing::internal::CaptureStdout();
+    SerialPlotter& a = start();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(shown(a.fft_window_combo), "Hamming");
+    EXPECT_EQ(a.sampling_freq_var->get(), c.sampling_freq);
+    if (c.port_in_mapping != nullptr) {
+      EXPECT_EQ(a.config["port"].asString(), c.port_in_mapping);
+    }
+    delete root;
+    root = nullptr;
+  }
+}
+
+TEST_F(WindowTest, NumbersThatStandardJsonRefusesGiveTheErrorLineAndTheDefaults) {
+  for (const char* content :
+       {R"({"fft_window": "Hamming", "wavelet_level": [-]})",
+        R"({"fft_window": "Hamming", "wavelet_level": +1})",
+        R"({"fft_window": "Hamming", "wavelet_level": 012})",
+        R"({"fft_window": "Hamming", "sampling_freq": 2.})",
+        R"({"fft_window": "Hamming", "sampling_freq": -.123})", "{\"fft_window\": \"Ham\tming\"}"}) {
+    SCOPED_TRACE(content);
+    write_config(content);
+    testing::internal::CaptureStdout();
+    SerialPlotter& a = start();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("Error loading config: Line 1, Column ", 0), 0u) << out;
+    EXPECT_EQ(shown(a.fft_window_combo), "Hann");
+    EXPECT_EQ(a.wavelet_level_spin->text().toStdString(), "4");
+    delete root;
+    root = nullptr;
+  }
+}
+
+TEST_F(WindowTest, AFifoOfTheFileNameDoesNotStopTheStart) {
+  ASSERT_EQ(::mkfifo((folder / "brenvix_config.json").c_str(), 0600), 0);
+  testing::internal::CaptureStdout();
+  SerialPlotter& a = start();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Error loading config: Not a regular file: 'brenvix_config.json'\n");
+  EXPECT_EQ(shown(a.fft_window_combo), "Hann");
 }
 
 TEST_F(WindowTest, FreezeButtonSwitchesTextAndBack) {
