@@ -131,6 +131,8 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   max_lines_var = new IntVar(max_text_lines, this);
   max_lines_combo = make_combobox(frame, {"500", "1000", "2000", "5000", "10000"}, 6, /*editable=*/false);
   bind_variable(max_lines_combo, max_lines_var);
+  connect(max_lines_combo, &QComboBox::activated, this,
+          guarded("update_max_lines", [this] { update_max_lines(); }));
   pack_left(row, max_lines_combo, 2, 2);
 
   sample_size_label = new QLabel("Plot Samples:", frame);
@@ -139,6 +141,8 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   sample_size_combo =
       make_combobox(frame, {"100", "200", "500", "1000", "2000", "5000", "10000"}, 6, /*editable=*/false);
   bind_variable(sample_size_combo, sample_size_var);
+  connect(sample_size_combo, &QComboBox::activated, this,
+          guarded("update_plot_sample_size", [this] { update_plot_sample_size(); }));
   pack_left(row, sample_size_combo, 2, 2);
   row->addStretch(1);
 }

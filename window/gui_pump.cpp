@@ -121,8 +121,9 @@ void SerialPlotter::process_plot_buffer() {
     if (plot_data_buffer.empty()) return;
     batch.swap(plot_data_buffer);
   }
-  // Numeric rows and column names are made from these lines once the line grammar and the time
-  // plot are in place; until then the queue is only drained so that it stays bounded.
+  // No error guard: an error ends the batch here, and the pump drops the rest with it.
+  for (const auto& line : batch) process_line_for_plot(line);
+  if (plot_column) update_plot();
 }
 
 void SerialPlotter::toggle_freeze() {

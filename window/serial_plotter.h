@@ -6,8 +6,10 @@
 //   window/connection.cpp     ports, connect, disconnect, the reader thread
 //   window/config.cpp         load_config, save_config
 //   window/gui_pump.cpp       the pump, the text view, freeze
-//   window/time_plot.cpp      the Plot tab
-//   window/trigger.cpp        the trigger controls
+//   window/parser.cpp         numeric rows and column names from received lines
+//   window/history.cpp        column choice, the rebuild of the plot rows, Max Lines
+//   window/time_plot.cpp      the Plot tab and its time plot
+//   window/trigger.cpp        the edge trigger
 //   window/spectrum_view.cpp  the FFT tab
 //   window/wavelet_view.cpp   the Wavelet tab
 //   window/emd_view.cpp       the EMD tab
@@ -27,15 +29,19 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "acquisition/column_names.h"
 #include "acquisition/config_file.h"
 #include "acquisition/plot_row.h"
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
+#include "acquisition/trigger_sweep.h"
 #include "text/bounded_ring.h"
 #include "ui/dialogs.h"
+#include "window/time_axis.h"
 #include "window/time_stamp.h"
 
 class QComboBox;
@@ -48,6 +54,13 @@ class QTabWidget;
 class QWidget;
 
 namespace brenvix {
+
+namespace plot {
+class Axes;
+class Figure;
+class FigureCanvas;
+class Line;
+}  // namespace plot
 
 class AnyTextSpinBox;
 class BooleanVar;
@@ -89,6 +102,25 @@ class SerialPlotter : public QObject {
   void process_text_buffer();
   void process_plot_buffer();
   void toggle_freeze();
+
+  // --- numeric rows and column names (window/parser.cpp); `line` as queued, terminator included
+  void process_line_for_plot(std::string_view line);
+  void parse_setlabel_line(std::string_view line);  // a stripped line beginning with "#setlabel"
+
+  // --- column choice, rebuild of the plot rows, Max Lines (window/history.cpp)
+  void on_column_select();
+  void rebuild_plot_data_from_history();
+  void update_max_lines();
+
+  // --- time plot (window/time_plot.cpp)
+  void update_plot();
+  void update_plot_sample_size();
+  void update_plot_xaxis();
+
+  // --- edge trigger (window/trigger.cpp)
+  void toggle_trigger();
+  void update_trigger_threshold();
+  void update_trigger_edge();
 
   // --- shutdown (window/shutdown.cpp)
   void on_close();
@@ -159,8 +191,11 @@ class SerialPlotter : public QObject {
   long long max_plot_buffer_size = 0;  // always equal to max_text_lines
   PlotRowRing raw_plot_data;
   PlotRowRing plot_data;
-  std::vector<std::string> column_names;  // from the last "#setlabel" line with content
-  std::optional<int> plot_column;         // the selected column; none until one is chosen
+  std::vector<std::string> column_names;    // from the last "#setlabel" line with content
+  std::vector<std::string> column_choices;  // the column combobox's list of values
+  // The selected column; none until one is chosen. It may be below 0 ("Column 0" named by a label
+  // line), so a view reads a row's value only when `column >= 0 && row.size() > column`.
+  std::optional<int> plot_column;
 
   // ------------------------------------------------------------- time plot (Plot tab)
   long long plot_sample_size = 0;          // the window length, in samples
@@ -172,18 +207,18 @@ class SerialPlotter : public QObject {
   StringVar* plot_xaxis_var = nullptr;
   QComboBox* plot_xaxis_combo = nullptr;
   QSplitter* plot_paned = nullptr;
-  std::vector<double> x_cache;  // x positions of the window's samples
-  double last_plot_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  plot::FigureCanvas* canvas = nullptr;  // the time plot's figure `fig` with its one axes `ax`
+  plot::Figure* fig = nullptr;
+  plot::Axes* ax = nullptr;
+  std::shared_ptr<plot::Line> plot_line;               // none until the first redraw with values
+  std::shared_ptr<plot::Line> trigger_threshold_line;  // while the trigger is on
+  TimeAxisCache time_axis;                             // `x_cache`: the x positions of the window's samples
+  double last_plot_update = 0;                         // ms since the epoch of the last redraw; 0: none yet
   int min_plot_interval = PLOT_UPDATE_INTERVAL_MS;
 
   // ------------------------------------------------------------- trigger
-  bool trigger_enabled = false;
-  double trigger_threshold = 0.0;
-  std::string trigger_edge = "rising";
-  PlotRowRing trigger_buffer;
-  PlotRows trigger_plot_data;
-  bool trigger_sweep_complete = false;
-  long long trigger_sweep_position = 0;
+  // trigger_enabled, trigger_threshold, trigger_edge, the sweep and its buffer.
+  TriggerSweep trigger;
   BooleanVar* trigger_var = nullptr;
   RoundToggle* trigger_cb = nullptr;
   QLabel* trigger_thresh_label = nullptr;
@@ -236,9 +271,20 @@ class SerialPlotter : public QObject {
   void build_wavelet_tab(const StoredSettings& stored);  // window/wavelet_view.cpp
   void build_emd_tab(const StoredSettings& stored);      // window/emd_view.cpp
 
+  // The column state as the parser's rules see it, and back into the widgets (window/parser.cpp).
+  ColumnState column_state() const;
+  void show_column_state(const ColumnState& state);
+  // Appends a row to `rows`, first cutting the list to `max_plot_buffer_size` (window/parser.cpp).
+  void append_plot_row(PlotRowRing& rows, const PlotRow& row);
+  // The steps of a time-plot redraw (window/time_plot.cpp).
+  void draw_time_plot_line(bool use_time_axis);
+  void draw_trigger_marks();
+
   std::unique_ptr<Dialogs> dialogs_;
   OneShotTimers* timers_ = nullptr;
   TimeStampFormatter time_stamps_;
+  std::vector<double> parse_values_;  // the parser's field values, reused from line to line
+  std::vector<double> y_full_;        // the time plot's window, reused from redraw to redraw
 };
 
 }  // namespace brenvix

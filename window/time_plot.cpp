@@ -1,14 +1,23 @@
-// The Plot tab: the column chooser, the Fs and X-axis settings, and the time plot below them.
+// The Plot tab: the column chooser, the Fs and X-axis settings, and below them the time plot of
+// the selected column over a fixed window of the newest `plot_sample_size` values.
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
-#include <numeric>
+#include <stdexcept>
 
+#include "acquisition/sweep_gap.h"
+#include "analysis/column_window.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/handler_guard.h"
+#include "ui/plot/axes.h"
+#include "ui/plot/figure.h"
+#include "ui/plot/figure_canvas.h"
+#include "ui/plot/line.h"
 #include "ui/settings_variable.h"
+#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
 #include "window/widget_layout.h"
 
@@ -22,7 +31,9 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   column_var = new StringVar("", this);
   column_menu = make_combobox(plot_frame, {}, 20, /*editable=*/true);
   bind_variable(column_menu, column_var);
-  column_var->set("Select column");
+  column_var->set(kSelectColumnText);
+  connect(column_menu, &QComboBox::activated, this,
+          guarded("on_column_select", [this] { on_column_select(); }));
   pack_left(row, column_menu, 5, 5);
   pack_left(row, new QLabel("Fs (Hz):", plot_frame), 15, 4);
   plot_sampling_freq_spin = make_spinbox(plot_frame, 0.001, 1000000, 0.1, 10);
@@ -32,6 +43,8 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   plot_xaxis_var = new StringVar(stored.plot_xaxis, this);
   plot_xaxis_combo = make_combobox(plot_frame, {"Time", "Sample"}, 8, /*editable=*/false);
   bind_variable(plot_xaxis_combo, plot_xaxis_var);
+  connect(plot_xaxis_combo, &QComboBox::activated, this,
+          guarded("update_plot_xaxis", [this] { update_plot_xaxis(); }));
   pack_left(row, plot_xaxis_combo, 0, 10);
 
   build_trigger_controls();
@@ -39,9 +52,95 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
 
   plot_paned = new QSplitter(Qt::Vertical, plot_tab);
   page->addWidget(plot_paned, 1);
+  canvas = new plot::FigureCanvas(plot::FigureOptions{}, plot_paned);  // 6 x 2.5 in at 100 dpi
+  plot_paned->addWidget(canvas);
+  plot_paned->setStretchFactor(0, 1);
+  fig = &canvas->figure();
+  ax = &fig->axes(0);
+  refresh_time_axis(time_axis, plot_sample_size, /*use_time_axis=*/false, 0.0);
+}
 
-  x_cache.resize(static_cast<std::size_t>(plot_sample_size));
-  std::iota(x_cache.begin(), x_cache.end(), 0.0);
+void SerialPlotter::update_plot() {
+  if (freeze_updates || !plot_column || plot_data.empty()) return;
+  if (!pass_rate_limit(last_plot_update, min_plot_interval, clock_ms())) return;
+  // The newest values of the column among the rows long enough to hold it.
+  const std::vector<double> y =
+      column_window(plot_data, *plot_column, static_cast<std::size_t>(std::max(0LL, plot_sample_size)));
+  if (y.empty()) return;
+  // Fs as it reads now, applied or not; the time axis needs a positive one.
+  const double fs = sampling_freq_var->get().value_or(1.0);
+  const bool use_time_axis = plot_xaxis_var->get() == "Time" && fs > 0;
+  refresh_time_axis(time_axis, plot_sample_size, use_time_axis, fs);
+  fill_window(y, plot_sample_size, y_full_);
+  draw_time_plot_line(use_time_axis);
+  draw_trigger_marks();
+  ax->set_title("Plot of " + column_var->get());
+  canvas->draw_idle();
+}
+
+void SerialPlotter::draw_time_plot_line(bool use_time_axis) {
+  const std::vector<double>& x = time_axis.x_cache;
+  const auto set_x_axis = [&] {
+    ax->set_xlim(0.0, x.empty() ? 0.0 : x.back());  // the x range never follows the data
+    ax->set_xlabel(use_time_axis ? "Time (s)" : "Sample");
+  };
+  if (!plot_line) {
+    // Adding the line fits the y range to it.
+    plot_line = ax->plot(x, y_full_, plot::LineStyle{plot::colours::kTabBlue, 1.5, /*antialiased=*/false});
+    set_x_axis();
+    ax->set_ylabel("Value");
+    return;
+  }
+  set_x_axis();
+  plot_line->set_data(x, y_full_);
+  ax->relim();
+  ax->autoscale_view(/*scalex=*/false, /*scaley=*/true);
+}
+
+void SerialPlotter::draw_trigger_marks() {
+  const auto window = static_cast<std::size_t>(std::max(0LL, plot_sample_size));
+  if (trigger.trigger_enabled() && trigger.shows_sweep_gap(plot_data.size(), plot_sample_size)) {
+    // While a sweep fills the window, a short gap at the write position tells new from old; the
+    // y range was fitted before the gap, so the blanked values still count for it.
+    std::vector<double> y_masked = y_full_;
+    for (const IndexRange& range : sweep_gap(trigger.trigger_sweep_position(), window)) {
+      for (std::size_t i = range.begin; i < range.end && i < y_masked.size(); ++i) {
+        y_masked[i] = std::numeric_limits<double>::quiet_NaN();
+      }
+    }
+    plot_line->set_data(time_axis.x_cache, y_masked);
+  }
+  if (trigger.trigger_enabled()) {
+    const double level[] = {trigger.trigger_threshold(), trigger.trigger_threshold()};
+    if (!trigger_threshold_line) {
+      trigger_threshold_line = ax->axhline(level[0], plot::LineStyle{plot::colours::kRed, 1.0});
+    } else {
+      trigger_threshold_line->set_ydata(level);
+    }
+  } else if (trigger_threshold_line) {
+    trigger_threshold_line->remove();
+    trigger_threshold_line.reset();
+  }
+}
+
+void SerialPlotter::update_plot_sample_size() {
+  try {
+    const std::optional<long long> value = sample_size_var->get();
+    if (!value || *value < 1) throw std::invalid_argument("Plot Samples must be a whole number above 0");
+    plot_sample_size = *value;
+    ax->set_xlim(0.0, static_cast<double>(*value - 1));
+    if (plot_column) {
+      last_plot_update = 0;
+      update_plot();
+    }
+  } catch (const std::exception&) {
+    sample_size_var->set(plot_sample_size);  // the box shows the length in force
+  }
+}
+
+void SerialPlotter::update_plot_xaxis() {
+  last_plot_update = 0;
+  update_plot();
 }
 
 }  // namespace brenvix

@@ -68,8 +68,8 @@ TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
   EXPECT_EQ(a.baudrate_menu->count(), 11);
   EXPECT_EQ(a.max_lines_combo->count(), 5);
   EXPECT_EQ(a.sample_size_combo->count(), 7);
-  EXPECT_EQ(a.x_cache.size(), 200u);
-  EXPECT_EQ(a.x_cache.back(), 199.0);
+  EXPECT_EQ(a.time_axis.x_cache.size(), 200u);
+  EXPECT_EQ(a.time_axis.x_cache.back(), 199.0);
   EXPECT_TRUE(a.scheduled_update.has_value()) << "the pump runs from the end of construction";
   if (a.ports.empty()) {
     EXPECT_EQ(shown(a.port_menu), "");
@@ -90,7 +90,7 @@ TEST_F(WindowTest, StoredSettingsAreShown) {
   EXPECT_EQ(shown(a.max_lines_combo), "750");
   EXPECT_EQ(a.max_lines_combo->count(), 5) << "the choice list does not change";
   EXPECT_EQ(shown(a.sample_size_combo), "300");
-  EXPECT_EQ(a.x_cache.size(), 300u);
+  EXPECT_EQ(a.time_axis.x_cache.size(), 300u);
   EXPECT_EQ(a.sampling_freq_var->get(), 50.0);
   EXPECT_EQ(a.plot_sampling_freq_spin->text().toStdString(), "50.0");
   EXPECT_EQ(shown(a.fft_window_combo), "Hamming");

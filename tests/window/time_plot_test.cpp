@@ -1,0 +1,304 @@
+// The parser, the column chooser and the time plot inside the real application object, offscreen,
+// with the views' clock set by the test instead of waiting.
+#include <QComboBox>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/fake_device.h"
+#include "tests/window/app_fixture.h"
+#include "ui/plot/axes.h"
+#include "ui/plot/figure_canvas.h"
+#include "ui/plot/line.h"
+#include "ui/settings_variable.h"
+
+namespace brenvix::test {
+namespace {
+
+class TimePlotTest : public AppTest {
+ protected:
+  SerialPlotter& start_at(double now_ms = 1'000'000.0) {
+    start();
+    now = now_ms;
+    app->clock_ms = [this] { return now; };
+    return *app;
+  }
+  // Lines as the reader queues them, shown and parsed by one pump tick.
+  void receive(const std::vector<std::string>& lines) {
+    queue(lines);
+    app->process_text_buffer();
+    app->process_plot_buffer();
+  }
+  void queue(const std::vector<std::string>& lines) {
+    {
+      std::lock_guard lock(app->text_buffer_lock);
+      app->text_buffer.insert(app->text_buffer.end(), lines.begin(), lines.end());
+    }
+    std::lock_guard lock(app->plot_data_buffer_lock);
+    app->plot_data_buffer.insert(app->plot_data_buffer.end(), lines.begin(), lines.end());
+  }
+  void receive_rows(int count, int first = 0) {
+    std::vector<std::string> lines;
+    for (int i = first; i < first + count; ++i) {
+      lines.push_back(std::to_string(i) + "," + std::to_string(10 * i) + "\n");
+    }
+    receive(lines);
+  }
+  void choose(const std::string& name) {
+    app->column_var->set(name);
+    app->on_column_select();
+  }
+  const plot::Line& line() const { return *app->plot_line; }
+  std::vector<double> drawn_values() const {
+    std::vector<double> finite;
+    for (double v : line().ydata()) {
+      if (std::isfinite(v)) finite.push_back(v);
+    }
+    return finite;
+  }
+  std::vector<std::string> choices() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < app->column_menu->count(); ++i)
+      out.push_back(app->column_menu->itemText(i).toStdString());
+    return out;
+  }
+
+  double now = 0;
+};
+
+TEST_F(TimePlotTest, FirstNumericRowFillsTheChooserAndDraws) {
+  start_at();
+  receive({"1,2,3\n"});
+  EXPECT_EQ(choices(), (std::vector<std::string>{"Column 1", "Column 2", "Column 3"}));
+  EXPECT_EQ(app->column_var->get(), "Column 1");
+  EXPECT_EQ(app->plot_column, 0);
+  ASSERT_TRUE(app->plot_line);
+  EXPECT_EQ(drawn_values(), std::vector<double>{1.0});
+  EXPECT_EQ(app->ax->get_title(), "Plot of Column 1");
+  EXPECT_EQ(app->ax->get_ylabel(), "Value");
+  // A later, longer row adds no entry.
+  now += 200;
+  receive({"1,2,3,4,5\n"});
+  EXPECT_EQ(choices().size(), 3u);
+}
+
+TEST_F(TimePlotTest, RateLimitDropsRequestsInsideTheInterval) {
+  start_at();
+  receive_rows(1);
+  now += 150;
+  receive_rows(1, 1);
+  EXPECT_EQ(drawn_values(), std::vector<double>{0.0}) << "150 ms later: dropped";
+  now += 50;  // exactly 200 ms after the last redraw
+  receive_rows(1, 2);
+  // The row that asked last is drawn; the redraw happened before it reached raw_plot_data.
+  EXPECT_EQ(drawn_values(), (std::vector<double>{0.0, 1.0, 2.0}));
+  EXPECT_EQ(app->raw_plot_data.size(), 3u);
+}
+
+TEST_F(TimePlotTest, WindowAndAxisFollowTheSettings) {
+  struct Case {
+    const char* name;
+    std::string xaxis;
+    std::string fs;
+    double x_last;
+    const char* label;
+  } cases[] = {
+      {"time axis at Fs 50", "Time", "50", 3.98, "Time (s)"},
+      {"time axis at Fs 100", "Time", "100", 1.99, "Time (s)"},
+      {"unreadable Fs reads as 1.0", "Time", "abc", 199.0, "Time (s)"},
+      {"Fs typed as 0 gives samples", "Time", "0", 199.0, "Sample"},
+      {"sample axis", "Sample", "50", 199.0, "Sample"},
+      {"only exactly Time selects time", "time", "50", 199.0, "Sample"},
+  };
+  start_at();
+  receive_rows(5);
+  for (const Case& c : cases) {
+    app->plot_xaxis_var->set(c.xaxis);
+    app->sampling_freq_var->set_text(QString::fromStdString(c.fs));
+    now += 200;
+    app->update_plot();
+    EXPECT_NEAR(app->ax->get_xlim().hi, c.x_last, 1e-9) << c.name;
+    EXPECT_EQ(app->ax->get_xlim().lo, 0.0) << c.name;
+    EXPECT_EQ(app->ax->get_xlabel(), c.label) << c.name;
+    // Five values over a fixed window of 200: the trace ends where the data end.
+    EXPECT_EQ(line().ydata().size(), 200u) << c.name;
+    EXPECT_EQ(drawn_values().size(), 5u) << c.name;
+  }
+}
+
+TEST_F(TimePlotTest, ShortRowsAreSkippedAndTheWindowHoldsTheNewestValues) {
+  start_at();
+  receive({"#setlabel a,b,c\n"});
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i) {
+    lines.push_back("1,2," + std::to_string(i) + "\n");
+    lines.push_back("7,8\n");  // too short for column c
+  }
+  choose("c");
+  receive(lines);
+  now += 200;
+  app->update_plot();
+  const std::vector<double> drawn = drawn_values();
+  ASSERT_EQ(drawn.size(), 200u);
+  EXPECT_EQ(drawn.front(), 100.0);
+  EXPECT_EQ(drawn.back(), 299.0);
+}
+
+TEST_F(TimePlotTest, EveryRowTooShortDrawsNothingYetUsesTheInterval) {
+  start_at();
+  receive({"#setlabel a,b,c\n"});
+  choose("c");
+  now += 1000;
+  receive({"1,2\n"});
+  EXPECT_FALSE(app->plot_line);
+  EXPECT_EQ(app->last_plot_update, now);
+  now += 100;
+  receive({"1,2,3\n"});
+  EXPECT_FALSE(app->plot_line) << "inside the interval the full row is not drawn";
+}
+
+TEST_F(TimePlotTest, LabelLinesKeepTheSelection) {
+  struct Case {
+    const char* name;
+    std::string chosen;  // empty: the first numeric row's default
+    std::string label;
+    std::string selected;
+    int column;
+  } cases[] = {
+      {"by position", "Column 2", "#setlabel a,b,c", "b", 1},
+      {"by name", "b", "#setlabel c,b,a", "b", 1},
+      {"position beyond the names", "c", "#setlabel x,y", "x", 0},
+  };
+  for (const Case& c : cases) {
+    start_at();
+    receive({"1,2,3\n"});
+    if (c.name == std::string("by name") || c.name == std::string("position beyond the names")) {
+      receive({"#setlabel a,b,c\n"});
+    }
+    choose(c.chosen);
+    now += 10;  // well inside the interval: the label line redraws all the same
+    receive({c.label + "\n"});
+    EXPECT_EQ(app->column_var->get(), c.selected) << c.name;
+    EXPECT_EQ(app->plot_column, c.column) << c.name;
+    EXPECT_EQ(app->ax->get_title(), "Plot of " + c.selected) << c.name;
+    EXPECT_EQ(app->last_plot_update, now) << c.name;
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(TimePlotTest, ChoosingAColumnRebuildsFromTheHistoryAndDrawsAtOnce) {
+  start_at();
+  app->timestamp_var->set(false);
+  receive({"1,2,3\n", "1,,5\n", "[ok] 4,5,6\n"});
+  app->timestamp_var->set(true);
+  receive({"7,8,9\n"});  // shown with its time stamp
+  now += 10;
+  choose("Column 3");
+  EXPECT_EQ(app->plot_column, 2);
+  // The rebuild drops the empty field of "1,,5" (which then has no column 3) and cuts what looks
+  // like a prefix, time stamp or not.
+  ASSERT_EQ(app->raw_plot_data.size(), 4u);
+  EXPECT_EQ(*app->raw_plot_data[1], (std::vector<double>{1, 5}));
+  EXPECT_EQ(drawn_values(), (std::vector<double>{3.0, 6.0, 9.0}));
+  EXPECT_EQ(app->ax->get_title(), "Plot of Column 3");
+}
+
+TEST_F(TimePlotTest, ChosenNamesMapToColumnsAndTheReplayedLabelLineHasTheLastWord) {
+  start_at();
+  receive({"#setlabel Column A,Column 7\n", "1,2\n"});
+  choose("Column A");  // "Column " followed by no number: nothing selected, nothing rebuilt
+  EXPECT_FALSE(app->plot_column);
+  // "Column 7" maps to index 6; the rebuild then replays the label line, which keeps the chosen
+  // name where it stands in the list.
+  choose("Column 7");
+  EXPECT_EQ(app->plot_column, 1);
+  EXPECT_EQ(app->column_var->get(), "Column 7");
+  // "Column 0" maps to -1; the replay keeps no position below 0 and selects the first name.
+  choose("Column 0");
+  EXPECT_EQ(app->plot_column, 0);
+  EXPECT_EQ(app->column_var->get(), "Column A");
+}
+
+TEST_F(TimePlotTest, AColumnBelowZeroReadsNoValue) {
+  start_at();
+  receive({"1,2\n"});
+  app->plot_column = -1;  // what "Column 0" maps to before any label line is replayed
+  now += 500;
+  app->update_plot();
+  EXPECT_EQ(drawn_values(), std::vector<double>{1.0}) << "the last picture stays";
+  EXPECT_EQ(app->last_plot_update, now);
+  receive({"3,4\n"});
+  EXPECT_EQ(app->raw_plot_data.size(), 2u);
+}
+
+TEST_F(TimePlotTest, AColumnChangeWhileFrozenRebuildsFromTheHistoryAsItStood) {
+  start_at();
+  receive({"1,10\n", "2,20\n"});
+  app->toggle_freeze();
+  queue({"3,30\n"});
+  choose("Column 2");
+  EXPECT_EQ(app->plot_data_buffer.size(), 1u) << "nothing is drained while frozen";
+  EXPECT_EQ(app->raw_plot_data.size(), 2u);
+  app->toggle_freeze();
+  app->process_plot_buffer();
+  EXPECT_EQ(app->raw_plot_data.size(), 3u);
+  EXPECT_EQ(app->raw_plot_data.back()->at(1), 30.0);
+}
+
+TEST_F(TimePlotTest, MaxLinesCutsTheHistoryAndPlotRowsAtOnceAndTheRawRowsLater) {
+  start_at();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 800; ++i) lines.push_back(std::to_string(i) + "\n");
+  app->timestamp_var->set(false);
+  receive(lines);
+  app->max_lines_var->set(500);
+  app->update_max_lines();
+  EXPECT_EQ(app->full_text_history.size(), 500u);
+  EXPECT_EQ(app->full_text_history.front(), "300\n");
+  EXPECT_EQ(app->plot_data.size(), 500u);
+  EXPECT_EQ(app->raw_plot_data.size(), 800u);
+  receive({"800\n"});
+  EXPECT_EQ(app->raw_plot_data.size(), 500u);
+  EXPECT_EQ(app->raw_plot_data.front()->at(0), 301.0);
+}
+
+TEST_F(TimePlotTest, PlotSamplesChangeRedrawsAtOnceWithTheNewRange) {
+  start_at();
+  app->plot_xaxis_var->set("Sample");
+  receive_rows(600);
+  now += 10;
+  app->sample_size_var->set(500);
+  app->update_plot_sample_size();
+  EXPECT_EQ(app->plot_sample_size, 500);
+  EXPECT_EQ(app->ax->get_xlim().hi, 499.0);
+  EXPECT_EQ(drawn_values().size(), 500u);
+  app->sample_size_var->set_text("lots");
+  app->update_plot_sample_size();
+  EXPECT_EQ(app->sample_size_var->get(), 500) << "the box shows the length in force";
+}
+
+// Lines from a device through a pseudo-terminal, as a user sees them.
+TEST_F(TimePlotTest, ADeviceNamesItsColumnsAndTheChooserReplotsAtOnce) {
+  start();
+  FakeDevice device;
+  app->port_var->set(device.path());
+  app->toggle_connection();
+  ASSERT_TRUE(boxes.empty());
+  std::string data = "#setlabel temp,hum\n";
+  for (int i = 0; i < 2000; ++i) data += std::to_string(20 + i % 7) + "," + std::to_string(40 + i % 3) + "\n";
+  device.write(data);
+  ASSERT_TRUE(run_until([&] { return app->raw_plot_data.size() == 1000; }, std::chrono::seconds(10)));
+  ASSERT_TRUE(run_until([&] { return app->plot_line && app->ax->get_title() == "Plot of temp"; }));
+  EXPECT_EQ(choices(), (std::vector<std::string>{"temp", "hum"}));
+  app->column_var->set("hum");
+  app->column_menu->activated(1);  // as the user's choice in the list emits it
+  EXPECT_EQ(app->plot_column, 1);
+  EXPECT_EQ(app->ax->get_title(), "Plot of hum");
+  const std::vector<double> drawn = drawn_values();
+  ASSERT_EQ(drawn.size(), 200u);
+  for (double v : drawn) EXPECT_GE(v, 40.0);
+}
+
+}  // namespace
+}  // namespace brenvix::test

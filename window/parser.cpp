@@ -1,0 +1,76 @@
+// The parser: every received line, once, on the GUI thread. Numeric lines become plot rows,
+// "#setlabel" lines name the columns, and the first numeric row fills the column chooser.
+#include <QComboBox>
+
+#include "acquisition/line_grammar.h"
+#include "ui/choice_list.h"
+#include "ui/settings_variable.h"
+#include "window/serial_plotter.h"
+
+namespace brenvix {
+namespace {
+
+// The trigger core indexes rows with an unsigned column; a column below 0 is one no row has.
+std::size_t unsigned_column(int column) {
+  return column < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(column);
+}
+
+}  // namespace
+
+void SerialPlotter::process_line_for_plot(std::string_view line) {
+  const ParsedLine parsed = parse_line(line, EmptyFields::keep, parse_values_);
+  if (parsed.kind == LineKind::label) {
+    parse_setlabel_line(parsed.text);
+    return;
+  }
+  if (parsed.kind != LineKind::numeric) return;
+  const PlotRow row = make_plot_row(parse_values_);
+  if (column_choices.empty()) {
+    ColumnState state = column_state();
+    if (apply_numeric_row(row->size(), state)) show_column_state(state);
+  }
+  if (trigger.trigger_enabled() && plot_column) {
+    trigger.record_row(row, unsigned_column(*plot_column), plot_sample_size, plot_data,
+                       [this] { update_plot(); });
+  } else {
+    append_plot_row(plot_data, row);
+    if (plot_column) update_plot();
+  }
+  // After the redraw above: the views it refreshes see the rows without this one.
+  append_plot_row(raw_plot_data, row);
+}
+
+void SerialPlotter::parse_setlabel_line(std::string_view line) {
+  ColumnState state = column_state();
+  if (!apply_label_line(line, state)) return;
+  show_column_state(state);
+  last_plot_update = 0;
+  try {
+    update_plot();
+  } catch (...) {
+    // The names are in place; a failed redraw only leaves the old picture.
+  }
+}
+
+void SerialPlotter::append_plot_row(PlotRowRing& rows, const PlotRow& row) {
+  // The bound may have been lowered (Max Lines) or raised for a trigger sweep: cutting first and
+  // then appending keeps the same rows as appending and then cutting.
+  rows.set_bound(static_cast<std::size_t>(std::max(0LL, max_plot_buffer_size)));
+  rows.push_back(row);
+}
+
+ColumnState SerialPlotter::column_state() const {
+  return ColumnState{column_names, column_choices, column_var->get(), plot_column};
+}
+
+void SerialPlotter::show_column_state(const ColumnState& state) {
+  column_names = state.column_names;
+  plot_column = state.plot_column;
+  if (state.choices != column_choices) {
+    column_choices = state.choices;
+    set_choice_list(column_menu, column_choices);
+  }
+  column_var->set(state.column_var);
+}
+
+}  // namespace brenvix
