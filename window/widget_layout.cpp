@@ -10,6 +10,7 @@
 
 #include "ui/any_text_spinbox.h"
 #include "ui/theme.h"
+#include "ui/value_combobox.h"
 
 namespace brenvix {
 
@@ -30,7 +31,7 @@ void pack_left(QBoxLayout* row, QWidget* widget, int left, int right) {
 
 QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
                          bool editable) {
-  auto* combo = new QComboBox(parent);
+  auto* combo = editable ? new QComboBox(parent) : new ValueComboBox(parent);
   combo->setEditable(editable);
   if (editable) combo->setInsertPolicy(QComboBox::NoInsert);  // typed text is not added to the list
   for (const auto& choice : choices) combo->addItem(QString::fromStdString(choice));

@@ -26,7 +26,8 @@ QHBoxLayout* add_control_row(QVBoxLayout* page, QFrame*& frame);
 void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
 
 // A combobox offering `choices`, `width_chars` characters wide; read-only ones only offer their
-// list, editable ones take any typed text.
+// list and show a value outside it as their value (a ValueComboBox), editable ones take any typed
+// text.
 QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
                          bool editable);
 
