@@ -11,6 +11,7 @@
 #include "ui/any_text_spinbox.h"
 #include "ui/theme.h"
 #include "ui/value_combobox.h"
+#include "ui/wheel_focus.h"
 
 namespace brenvix {
 
@@ -37,6 +38,7 @@ QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choice
   for (const auto& choice : choices) combo->addItem(QString::fromStdString(choice));
   combo->setMinimumContentsLength(width_chars);
   combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  step_by_wheel_only_with_focus(combo);
   return combo;
 }
 
@@ -45,6 +47,7 @@ AnyTextSpinBox* make_spinbox(QWidget* parent, double from, double to, double inc
   spin->set_range(from, to);
   spin->set_increment(increment);
   spin->set_width_chars(width_chars);
+  step_by_wheel_only_with_focus(spin);
   return spin;
 }
 

@@ -27,11 +27,12 @@ void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
 
 // A combobox offering `choices`, `width_chars` characters wide; read-only ones only offer their
 // list and show a value outside it as their value (a ValueComboBox), editable ones take any typed
-// text.
+// text. The mouse wheel changes it only while it has the focus.
 QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
                          bool editable);
 
-// A spinbox that accepts any typed text; its arrows step by `increment` within from..to.
+// A spinbox that accepts any typed text; its arrows step by `increment` within from..to. The
+// mouse wheel steps it only while it has the focus.
 AnyTextSpinBox* make_spinbox(QWidget* parent, double from, double to, double increment, int width_chars);
 
 // A push button with a colour role of the theme.
