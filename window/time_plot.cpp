@@ -38,7 +38,7 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   row->addStretch(1);
 
   plot_paned = new QSplitter(Qt::Vertical, plot_tab);
-  page->addWidget(plot_paned, 1);
+  add_pane_area(page, plot_paned);
 
   x_cache.resize(static_cast<std::size_t>(plot_sample_size));
   std::iota(x_cache.begin(), x_cache.end(), 0.0);
