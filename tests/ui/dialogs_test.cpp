@@ -34,6 +34,7 @@ struct SeenBox {
   int buttons = 0;
   bool button_has_icon = true;
   QColor button_fill;
+  QColor badge_centre;  // the middle of the box's symbol, beside the exclamation mark
 };
 
 // Shows a box through `show`, looks at it once it is up, and closes it with its button.
@@ -46,6 +47,8 @@ SeenBox look_at_box(const std::function<void()>& show) {
     poll.stop();
     seen.title = box->windowTitle().toStdString();
     seen.text = box->text().toStdString();
+    const QImage badge = box->iconPixmap().toImage();
+    if (!badge.isNull()) seen.badge_centre = badge.pixelColor(badge.width() / 4, badge.height() / 2);
     const auto buttons = box->buttons();
     seen.buttons = static_cast<int>(buttons.size());
     if (buttons.empty()) return;
@@ -69,16 +72,17 @@ class MessageBoxesTest : public ::testing::Test {
   void TearDown() override { apply_light_theme(*static_cast<QApplication*>(QCoreApplication::instance())); }
 };
 
-TEST_F(MessageBoxesTest, ButtonsCarryNoIconsAndTheThemeColours) {
+TEST_F(MessageBoxesTest, TextOnlyButtonsAndAFlatBadgeInTheThemeColours) {
   QWidget parent;
   MessageBoxDialogs dialogs(&parent);
   struct Case {
     const char* kind;
     std::function<void()> show;
+    QRgb badge;
   };
   const Case cases[] = {
-      {"warning", [&] { dialogs.showwarning("Warning", "Please select a port"); }},
-      {"error", [&] { dialogs.showerror("Error", "Failed to connect"); }},
+      {"warning", [&] { dialogs.showwarning("Warning", "Please select a port"); }, theme_colour::kWarning},
+      {"error", [&] { dialogs.showerror("Error", "Failed to connect"); }, theme_colour::kDanger},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
