@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "ui/any_text_spinbox.h"
+#include "ui/char_width.h"
 #include "ui/flow_row.h"
 #include "ui/theme.h"
 #include "ui/value_combobox.h"
@@ -44,8 +45,9 @@ QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choice
   combo->setEditable(editable);
   if (editable) combo->setInsertPolicy(QComboBox::NoInsert);  // typed text is not added to the list
   for (const auto& choice : choices) combo->addItem(QString::fromStdString(choice));
-  combo->setMinimumContentsLength(width_chars);
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Characters of the font and the arrow, without the room for an icon that the toolkit's own
+  // character width keeps: the toolbar then fits the screens it is used on.
+  set_width_chars(combo, width_chars);
   step_by_wheel_only_with_focus(combo);
   return combo;
 }

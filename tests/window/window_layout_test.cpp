@@ -100,6 +100,15 @@ TEST_F(WindowLayoutTest, OpensAtTheWidthItsContentAsksForAndNarrowsTo800) {
   EXPECT_EQ(app->frame->height(), one_line) << "one line again";
 }
 
+TEST_F(WindowLayoutTest, ComboboxWidthsAreCountedInCharactersWithoutRoomForAnIcon) {
+  SerialPlotter& a = show_window();
+  const int digit = a.port_menu->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  // 30 characters against 15, and 6 against 8, with the same frame and arrow.
+  EXPECT_EQ(a.port_menu->width() - a.baudrate_menu->width(), 15 * digit);
+  EXPECT_EQ(a.plot_xaxis_combo->width() - a.max_lines_combo->width(), 2 * digit);
+  EXPECT_LT(a.max_lines_combo->width(), 6 * digit + 40) << "the field and its arrow only";
+}
+
 TEST_F(WindowLayoutTest, LongerButtonTextsNeverWidenTheWindowNorMoveTheControls) {
   FakeDevice device;
   show_window();
