@@ -14,24 +14,24 @@ namespace {
 constexpr const char* kPaddingProperty = "flow_row_padding";  // QPoint(left, right)
 
 // One placed item with the space beside it.
-struct Piece {
+struct Cell {
   QLayoutItem* item;
   int left;
   int right;
   QSize size;
-  int gap_before;  // from spacings between this piece and the one before it
+  int gap_before;  // from spacings between this cell and the one before it
   bool keeps_with_next;
 };
 
-// Pieces that must share a line: a label and the control it names.
+// Cells that must share a line: a label and the control it names.
 struct Unit {
   std::size_t first;
   std::size_t end;
-  int width;  // from the first piece's left space to the last piece's right space
+  int width;  // from the first cell's left space to the last cell's right space
 };
 
-std::vector<Piece> pieces_of(const QLayout& layout) {
-  std::vector<Piece> pieces;
+std::vector<Cell> cells_of(const QLayout& layout) {
+  std::vector<Cell> cells;
   int pending_gap = 0;
   for (int i = 0; i < layout.count(); ++i) {
     QLayoutItem* item = layout.itemAt(i);
@@ -41,27 +41,27 @@ std::vector<Piece> pieces_of(const QLayout& layout) {
       continue;
     }
     if (item->isEmpty()) continue;  // a hidden widget takes no room, nor its space
-    Piece piece{item, 0, 0, item->sizeHint(), pending_gap, false};
+    Cell cell{item, 0, 0, item->sizeHint(), pending_gap, false};
     pending_gap = 0;
     if (QWidget* widget = item->widget()) {
       const QPoint padding = widget->property(kPaddingProperty).toPoint();
-      piece.left = padding.x();
-      piece.right = padding.y();
-      piece.keeps_with_next = qobject_cast<QLabel*>(widget) != nullptr;
+      cell.left = padding.x();
+      cell.right = padding.y();
+      cell.keeps_with_next = qobject_cast<QLabel*>(widget) != nullptr;
     }
-    pieces.push_back(piece);
+    cells.push_back(cell);
   }
-  return pieces;
+  return cells;
 }
 
-std::vector<Unit> units_of(const std::vector<Piece>& pieces) {
+std::vector<Unit> units_of(const std::vector<Cell>& cells) {
   std::vector<Unit> units;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const bool joins_previous = !units.empty() && pieces[i - 1].keeps_with_next;
-    const int width = pieces[i].left + pieces[i].size.width() + pieces[i].right;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    const bool joins_previous = !units.empty() && cells[i - 1].keeps_with_next;
+    const int width = cells[i].left + cells[i].size.width() + cells[i].right;
     if (joins_previous) {
       units.back().end = i + 1;
-      units.back().width += pieces[i].gap_before + width;
+      units.back().width += cells[i].gap_before + width;
     } else {
       units.push_back({i, i + 1, width});
     }
@@ -84,23 +84,23 @@ void FlowRow::set_line_gap(int pixels) {
 }
 
 QSize FlowRow::sizeHint() const {
-  const std::vector<Piece> pieces = pieces_of(*this);
+  const std::vector<Cell> cells = cells_of(*this);
   int width = 0;
   int height = 0;
-  for (const Piece& piece : pieces) {
-    width += piece.gap_before + piece.left + piece.size.width() + piece.right;
-    height = std::max(height, piece.size.height());
+  for (const Cell& cell : cells) {
+    width += cell.gap_before + cell.left + cell.size.width() + cell.right;
+    height = std::max(height, cell.size.height());
   }
   const QMargins margins = contentsMargins();
   return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
 
 QSize FlowRow::minimumSize() const {
-  const std::vector<Piece> pieces = pieces_of(*this);
+  const std::vector<Cell> cells = cells_of(*this);
   int width = 0;
-  for (const Unit& unit : units_of(pieces)) width = std::max(width, unit.width);
+  for (const Unit& unit : units_of(cells)) width = std::max(width, unit.width);
   int height = 0;
-  for (const Piece& piece : pieces) height = std::max(height, piece.size.height());
+  for (const Cell& cell : cells) height = std::max(height, cell.size.height());
   const QMargins margins = contentsMargins();
   return {width + margins.left() + margins.right(), height + margins.top() + margins.bottom()};
 }
@@ -125,17 +125,17 @@ void FlowRow::setGeometry(const QRect& rect) {
 }
 
 int FlowRow::arrange(const QRect& area, bool apply) const {
-  const std::vector<Piece> pieces = pieces_of(*this);
-  const std::vector<Unit> units = units_of(pieces);
-  // First the line of every piece and its x; then, with each line's height known, the places.
-  std::vector<int> line_of(pieces.size());
-  std::vector<int> x_of(pieces.size());
+  const std::vector<Cell> cells = cells_of(*this);
+  const std::vector<Unit> units = units_of(cells);
+  // First the line of every cell and its x; then, with each line's height known, the places.
+  std::vector<int> line_of(cells.size());
+  std::vector<int> x_of(cells.size());
   std::vector<int> line_heights;
   int x = 0;
   for (const Unit& unit : units) {
     // A unit that does not fit begins a new line, without the gap before it; one wider than the
     // whole row gets a line of its own and is cut off at the right.
-    int lead = pieces[unit.first].gap_before;
+    int lead = cells[unit.first].gap_before;
     if (line_heights.empty() || x + lead + unit.width > area.width()) {
       line_heights.push_back(0);
       x = 0;
@@ -143,12 +143,12 @@ int FlowRow::arrange(const QRect& area, bool apply) const {
     }
     x += lead;
     for (std::size_t i = unit.first; i < unit.end; ++i) {
-      if (i != unit.first) x += pieces[i].gap_before;
-      x += pieces[i].left;
+      if (i != unit.first) x += cells[i].gap_before;
+      x += cells[i].left;
       line_of[i] = static_cast<int>(line_heights.size()) - 1;
       x_of[i] = x;
-      x += pieces[i].size.width() + pieces[i].right;
-      line_heights.back() = std::max(line_heights.back(), pieces[i].size.height());
+      x += cells[i].size.width() + cells[i].right;
+      line_heights.back() = std::max(line_heights.back(), cells[i].size.height());
     }
   }
   std::vector<int> line_tops(line_heights.size());
@@ -161,12 +161,12 @@ int FlowRow::arrange(const QRect& area, bool apply) const {
   if (!apply) return height;
   const Qt::LayoutDirection direction =
       parentWidget() != nullptr ? parentWidget()->layoutDirection() : QGuiApplication::layoutDirection();
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
     const auto line = static_cast<std::size_t>(line_of[i]);
     // The whole line's height: the item centres itself in it.
-    const QRect place(area.left() + x_of[i], area.top() + line_tops[line], pieces[i].size.width(),
+    const QRect place(area.left() + x_of[i], area.top() + line_tops[line], cells[i].size.width(),
                       line_heights[line]);
-    pieces[i].item->setGeometry(QStyle::visualRect(direction, area, place));
+    cells[i].item->setGeometry(QStyle::visualRect(direction, area, place));
   }
   return height;
 }

@@ -44,7 +44,7 @@ struct Row {
 
 TEST(FlowRow, AsksForOneLineAndNeedsOnlyItsWidestUnit) {
   Row r;
-  // 20 margin + 4 pieces of 110 + label 50 + named 70.
+  // 20 margin + 4 controls of 110 + label 50 + named 70.
   EXPECT_EQ(r.row->sizeHint(), QSize(20 + 110 + 50 + 70 + 110 + 110, 20 + 30));
   EXPECT_EQ(r.row->minimumSize().width(), 20 + 120) << "the label and its control share a line";
   EXPECT_TRUE(r.row->hasHeightForWidth());
