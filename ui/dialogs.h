@@ -14,7 +14,8 @@ class Dialogs {
   virtual void showerror(const QString& title, const QString& text) = 0;
 };
 
-// Real modal boxes over `parent`.
+// Real modal boxes over `parent`, in the light theme: a flat badge in the warning or danger
+// colour and a text-only OK button.
 class MessageBoxDialogs : public Dialogs {
  public:
   explicit MessageBoxDialogs(QWidget* parent) : parent_(parent) {}

@@ -7,6 +7,7 @@
 #include "text/number_format.h"
 #include "text/number_syntax.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/value_combobox.h"
 
 namespace brenvix {
 
@@ -60,20 +61,27 @@ void BooleanVar::set(bool value) {
 
 namespace {
 
-// A read-only combobox can only show its items; a value outside them is shown as the placeholder
-// (index -1), drawn in the normal text colour so that it does not look disabled.
+// A ValueComboBox shows a value outside its list as it would show a choice. Any other read-only
+// combobox can only show it as its placeholder, drawn in the normal text colour so that it does
+// not look disabled.
 void show_in_readonly_combo(QComboBox* combo, const QString& text) {
+  if (auto* box = qobject_cast<ValueComboBox*>(combo)) {
+    box->show_value(text);
+    return;
+  }
   const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (index < 0) combo->setPlaceholderText(text);
   combo->setCurrentIndex(index);
 }
 
 void bind_readonly_combo(QComboBox* combo, SettingsVariable* variable) {
-  QPalette palette = combo->palette();
-  for (auto group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setBrush(group, QPalette::PlaceholderText, palette.brush(group, QPalette::ButtonText));
+  if (qobject_cast<ValueComboBox*>(combo) == nullptr) {
+    QPalette palette = combo->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+      palette.setBrush(group, QPalette::PlaceholderText, palette.brush(group, QPalette::ButtonText));
+    }
+    combo->setPalette(palette);
   }
-  combo->setPalette(palette);
   show_in_readonly_combo(combo, variable->text());
   QObject::connect(combo, &QComboBox::activated, variable,
                    [combo, variable](int index) { variable->set_text(combo->itemText(index)); });

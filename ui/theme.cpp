@@ -108,7 +108,9 @@ QString style_sheet() {
           " padding: 5px 12px; margin-right: -1px; }\n"
           "QTabBar::tab:selected { background: white; border-bottom-color: white; }\n"
           "QTabBar::tab:!selected { margin-top: 2px; }\n"
-          "QTabBar::tab:!selected:hover { background: #e6e6e6; }\n")
+          "QTabBar::tab:!selected:hover { background: #e6e6e6; }\n"
+          // Dialog buttons carry their text only, whatever the desktop's theme prefers.
+          "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }\n")
           .arg(text, border, primary);
   // The default button is primary, as the theme's buttons are. Its rules come first: a role rule
   // of equal selector weight (a role without a state against the default with one) must win.

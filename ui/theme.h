@@ -1,6 +1,7 @@
 #pragma once
 // The light theme of the window: white surfaces, dark grey text, flat bordered fields, and
-// coloured buttons and switches chosen by a style role.
+// coloured buttons and switches chosen by a style role. Message boxes take the same look, with
+// text-only buttons.
 #include <QColor>
 #include <string>
 #include <string_view>

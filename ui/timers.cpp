@@ -8,6 +8,9 @@ int OneShotTimers::after(int delay_ms, std::function<void()> callback) {
   const int handle = next_handle_++;
   auto* timer = new QTimer(this);
   timer->setSingleShot(true);
+  // A coarse timer may fire up to 5% early; a precise one never fires before the delay, so the
+  // pump's ticks keep at least their interval apart.
+  timer->setTimerType(Qt::PreciseTimer);
   connect(timer, &QTimer::timeout, this, [this, handle, timer, callback = std::move(callback)] {
     timers_.erase(handle);
     timer->deleteLater();

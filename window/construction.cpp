@@ -16,6 +16,7 @@
 #include "acquisition/config_file.h"
 #include "acquisition/port_choice.h"
 #include "ui/dialogs.h"
+#include "ui/flow_row.h"
 #include "ui/handler_guard.h"
 #include "ui/round_toggle.h"
 #include "ui/scrolled_text.h"
@@ -88,7 +89,8 @@ void SerialPlotter::set_window_icon() {
 
 void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   frame = new QFrame(root);
-  auto* row = new QHBoxLayout(frame);
+  // Wraps onto a second line in a narrow window rather than holding the window wide.
+  auto* row = new FlowRow(frame);
   row->setContentsMargins(10, 10, 10, 10);
   row->setSpacing(0);
   static_cast<QVBoxLayout*>(root->layout())->addWidget(frame);
@@ -108,6 +110,7 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   pack_left(row, baudrate_menu, 5, 5);
 
   connect_btn = make_button(frame, "Connect", "success");
+  fit_button_to_texts(connect_btn, {"Connect", "Disconnect"});
   connect(connect_btn, &QPushButton::clicked, this,
           guarded("toggle_connection", [this] { toggle_connection(); }));
   pack_left(row, connect_btn, 5, 5);
@@ -123,6 +126,7 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   clear_btn = make_button(frame, "Clear Data", "danger-outline");
   pack_left(row, clear_btn, 5, 5);
   freeze_btn = make_button(frame, "Freeze", "info-outline");
+  fit_button_to_texts(freeze_btn, {"Freeze", "Unfreeze"});
   connect(freeze_btn, &QPushButton::clicked, this, guarded("toggle_freeze", [this] { toggle_freeze(); }));
   pack_left(row, freeze_btn, 5, 5);
 

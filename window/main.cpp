@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "ui/root_window.h"
 #include "ui/theme.h"
+#include "window/open_application.h"
 #include "window/platform.h"
 #include "window/serial_plotter.h"
 
@@ -15,14 +17,15 @@ int main(int argc, char** argv) {
   brenvix::use_executable_folder_for_libraries();
   try {
     int qt_argc = argc > 0 ? 1 : 0;  // the toolkit sees the program name only
-    QApplication app(qt_argc, argv);
-    brenvix::apply_light_theme(app);
+    // Without a usable display this reports the problem and ends the process with status 1.
+    const std::unique_ptr<QApplication> app = brenvix::open_application(qt_argc, argv);
+    brenvix::apply_light_theme(*app);
     auto* root = new brenvix::RootWindow;
     // Parented to the window: it lives as long as the window does.
     auto* plotter = new brenvix::SerialPlotter(root);
     root->set_close_handler([plotter] { plotter->on_close(); });
     root->show();
-    app.exec();
+    app->exec();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "brenvix: %s\n", e.what());
     return 1;

@@ -18,7 +18,7 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   page->setContentsMargins(0, 0, 0, 0);
   auto* row = add_control_row(page, fft_ctrl_frame);
   fft_paned = new QSplitter(Qt::Vertical, fft_tab);
-  page->addWidget(fft_paned, 1);
+  add_pane_area(page, fft_paned);
 
   pack_left(row, new QLabel("Fs (Hz):", fft_ctrl_frame), 0, 4);
   sampling_freq_spin = make_spinbox(fft_ctrl_frame, 0.001, 1000000, 0.1, 10);

@@ -51,7 +51,7 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   row->addStretch(1);
 
   plot_paned = new QSplitter(Qt::Vertical, plot_tab);
-  page->addWidget(plot_paned, 1);
+  add_pane_area(page, plot_paned);
   canvas = new plot::FigureCanvas(plot::FigureOptions{}, plot_paned);  // 6 x 2.5 in at 100 dpi
   plot_paned->addWidget(canvas);
   plot_paned->setStretchFactor(0, 1);

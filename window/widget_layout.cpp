@@ -7,22 +7,33 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/any_text_spinbox.h"
+#include "ui/char_width.h"
+#include "ui/flow_row.h"
 #include "ui/theme.h"
+#include "ui/value_combobox.h"
+#include "ui/wheel_focus.h"
 
 namespace brenvix {
 
 QHBoxLayout* add_control_row(QVBoxLayout* page, QFrame*& frame) {
   frame = new QFrame(page->parentWidget());
-  auto* row = new QHBoxLayout(frame);
+  auto* row = new FlowRow(frame);
   row->setContentsMargins(5, 5, 5, 0);
   row->setSpacing(0);
+  // The rows of a page touch: the space between them is their own padding.
+  page->setSpacing(0);
   page->addWidget(frame);
   return row;
 }
 
 void pack_left(QBoxLayout* row, QWidget* widget, int left, int right) {
+  if (auto* flow = qobject_cast<FlowRow*>(row)) {
+    flow->add_padded(widget, left, right);
+    return;
+  }
   if (left > 0) row->addSpacing(left);
   row->addWidget(widget);
   if (right > 0) row->addSpacing(right);
@@ -30,12 +41,14 @@ void pack_left(QBoxLayout* row, QWidget* widget, int left, int right) {
 
 QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
                          bool editable) {
-  auto* combo = new QComboBox(parent);
+  auto* combo = editable ? new QComboBox(parent) : new ValueComboBox(parent);
   combo->setEditable(editable);
   if (editable) combo->setInsertPolicy(QComboBox::NoInsert);  // typed text is not added to the list
   for (const auto& choice : choices) combo->addItem(QString::fromStdString(choice));
-  combo->setMinimumContentsLength(width_chars);
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  // Characters of the font and the arrow, without the room for an icon that the toolkit's own
+  // character width keeps: the toolbar then fits the screens it is used on.
+  set_width_chars(combo, width_chars);
+  step_by_wheel_only_with_focus(combo);
   return combo;
 }
 
@@ -44,6 +57,7 @@ AnyTextSpinBox* make_spinbox(QWidget* parent, double from, double to, double inc
   spin->set_range(from, to);
   spin->set_increment(increment);
   spin->set_width_chars(width_chars);
+  step_by_wheel_only_with_focus(spin);
   return spin;
 }
 
@@ -51,6 +65,25 @@ QPushButton* make_button(QWidget* parent, const QString& text, const char* role)
   auto* button = new QPushButton(text, parent);
   set_style_role(button, role);
   return button;
+}
+
+void fit_button_to_texts(QPushButton* button, const QStringList& texts) {
+  const QString shown = button->text();
+  int width = 0;
+  for (const QString& text : texts) {
+    button->setText(text);
+    width = std::max(width, button->sizeHint().width());
+  }
+  button->setText(shown);
+  button->setMinimumWidth(width);
+}
+
+void add_pane_area(QVBoxLayout* page_layout, QWidget* pane) {
+  auto* area = new QVBoxLayout;
+  area->setContentsMargins(5, 0, 5, 5);
+  area->setSpacing(0);
+  area->addWidget(pane);
+  page_layout->addLayout(area, 1);
 }
 
 void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame,

@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers that build the window's rows the same way everywhere: controls placed side by
-// side from the left with a given space before and after each.
+// side from the left with a given space before and after each, going on in a further line when
+// the window is too narrow for all of them.
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -19,22 +21,34 @@ namespace brenvix {
 class AnyTextSpinBox;
 
 // The control row at the top of a tab page: a frame added to `page`, 5 pixels from the page's
-// sides and top, whose controls are placed from the left.
+// sides and top, whose controls are placed from the left and wrap onto further lines (a FlowRow).
+// The page's rows touch from then on (no spacing between them).
 QHBoxLayout* add_control_row(QVBoxLayout* page, QFrame*& frame);
 
-// Adds `widget` to `row` with `left` and `right` pixels of space beside it.
+// Adds `widget` to `row` with `left` and `right` pixels of space beside it; in a FlowRow the
+// space goes with the widget when the row wraps.
 void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
 
 // A combobox offering `choices`, `width_chars` characters wide; read-only ones only offer their
-// list, editable ones take any typed text.
+// list and show a value outside it as their value (a ValueComboBox), editable ones take any typed
+// text. The mouse wheel changes it only while it has the focus.
 QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
                          bool editable);
 
-// A spinbox that accepts any typed text; its arrows step by `increment` within from..to.
+// A spinbox that accepts any typed text; its arrows step by `increment` within from..to. The
+// mouse wheel steps it only while it has the focus.
 AnyTextSpinBox* make_spinbox(QWidget* parent, double from, double to, double increment, int width_chars);
 
 // A push button with a colour role of the theme.
 QPushButton* make_button(QWidget* parent, const QString& text, const char* role);
+
+// Makes `button` at least as wide as the widest of `texts`, the texts it will show in turn, so
+// that changing its text never moves the controls beside it nor widens the window.
+void fit_button_to_texts(QPushButton* button, const QStringList& texts);
+
+// Adds `pane` (a tab's paned area) below the control row of `page_layout`, filling the rest of
+// the page and growing with it, 5 pixels from the page's sides and bottom and 0 below the row.
+void add_pane_area(QVBoxLayout* page_layout, QWidget* pane);
 
 // The tall-figure area of the Wavelet and EMD tabs: an outer frame filling the rest of the page,
 // a vertically scrolling area, and the inner frame it shows, always as wide as the visible area.

@@ -2,6 +2,7 @@
 // changes about it.
 #include <sys/stat.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -22,10 +23,11 @@ namespace {
 
 class WindowTest : public AppTest {};
 
-// What a combobox shows: a read-only one shows a value outside its list as its placeholder.
-std::string shown(const QComboBox* combo) {
-  const bool in_list = combo->isEditable() || combo->currentIndex() >= 0;
-  return (in_list ? combo->currentText() : combo->placeholderText()).toStdString();
+// What a combobox shows, as a screen reader reads it: for a read-only one, also a value outside
+// its list.
+std::string shown(QComboBox* combo) {
+  const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(combo);
+  return accessible != nullptr ? accessible->text(QAccessible::Value).toStdString() : "(no accessible value)";
 }
 
 TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
