@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include <QColor>
+#include <QFileDialog>
 #include <QFont>
 #include <QMessageBox>
 #include <QPainter>
@@ -12,10 +13,10 @@
 namespace brenvix {
 namespace {
 
-// A flat round badge in `colour` with a white exclamation mark, as large as the style's message
+// A flat round badge in `colour` with a white mark ("!", "i", "?"), as large as the style's message
 // box icons: the box then looks like the rest of the window instead of carrying the desktop's
 // shaded symbol.
-QPixmap flat_badge(const QWidget& box, const QColor& colour) {
+QPixmap flat_badge(const QWidget& box, const QColor& colour, const QString& mark) {
   const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
   const qreal ratio = box.devicePixelRatioF();
   QPixmap badge(QSize(size, size) * ratio);
@@ -31,14 +32,15 @@ QPixmap flat_badge(const QWidget& box, const QColor& colour) {
   font.setPixelSize(size * 2 / 3);
   painter.setFont(font);
   painter.setPen(Qt::white);
-  painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QStringLiteral("!"));
+  painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, mark);
   return badge;
 }
 
-void show_box(QWidget* parent, const QString& title, const QString& text, QRgb colour) {
-  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
-  box.setIconPixmap(flat_badge(box, QColor(colour)));
-  box.exec();
+int show_box(QWidget* parent, const QString& title, const QString& text, QRgb colour,
+             QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& badge_text = "!") {
+  QMessageBox box(QMessageBox::NoIcon, title, text, buttons, parent);
+  box.setIconPixmap(flat_badge(box, QColor(colour), badge_text));
+  return box.exec();
 }
 
 }  // namespace
@@ -49,6 +51,32 @@ void MessageBoxDialogs::showwarning(const QString& title, const QString& text) {
 
 void MessageBoxDialogs::showerror(const QString& title, const QString& text) {
   show_box(parent_, title, text, theme_colour::kDanger);
+}
+
+void MessageBoxDialogs::showinfo(const QString& title, const QString& text) {
+  show_box(parent_, title, text, theme_colour::kInfo, QMessageBox::Ok, "i");
+}
+
+bool MessageBoxDialogs::askyesno(const QString& title, const QString& text) {
+  return show_box(parent_, title, text, theme_colour::kPrimary, QMessageBox::Yes | QMessageBox::No, "?") ==
+         QMessageBox::Yes;
+}
+
+QString MessageBoxDialogs::asksaveasfilename(const QString& defaultextension,
+                                             const std::vector<std::pair<QString, QString>>& filetypes,
+                                             const QString& initialfile) {
+  QFileDialog dialog;
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  QStringList filters;
+  for (const auto& [description, pattern] : filetypes) filters << description + " (" + pattern + ")";
+  dialog.setNameFilters(filters);
+  QString suffix = defaultextension;
+  if (suffix.startsWith('.')) suffix.remove(0, 1);
+  dialog.setDefaultSuffix(suffix);
+  dialog.selectFile(initialfile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
 }
 
 }  // namespace brenvix

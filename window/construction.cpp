@@ -122,8 +122,10 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   pack_left(row, timestamp_cb, 5, 5);
 
   save_btn = make_button(frame, "Save Data", "warning");
+  connect(save_btn, &QPushButton::clicked, this, guarded("save_data", [this] { save_data(); }));
   pack_left(row, save_btn, 5, 5);
   clear_btn = make_button(frame, "Clear Data", "danger-outline");
+  connect(clear_btn, &QPushButton::clicked, this, guarded("clear_data", [this] { clear_data(); }));
   pack_left(row, clear_btn, 5, 5);
   freeze_btn = make_button(frame, "Freeze", "info-outline");
   fit_button_to_texts(freeze_btn, {"Freeze", "Unfreeze"});

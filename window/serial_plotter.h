@@ -10,6 +10,7 @@
 //   window/history.cpp        column choice, the rebuild of the plot rows, Max Lines
 //   window/time_plot.cpp      the Plot tab and its time plot
 //   window/trigger.cpp        the edge trigger
+//   window/save_clear.cpp     Save Data, Clear Data
 //   window/spectrum_view.cpp  the FFT tab
 //   window/wavelet_view.cpp   the Wavelet tab
 //   window/emd_view.cpp       the EMD tab
@@ -121,6 +122,10 @@ class SerialPlotter : public QObject {
   void toggle_trigger();
   void update_trigger_threshold();
   void update_trigger_edge();
+
+  // --- saving and clearing received data (window/save_clear.cpp)
+  void save_data();
+  void clear_data();
 
   // --- shutdown (window/shutdown.cpp)
   void on_close();

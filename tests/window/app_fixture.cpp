@@ -46,7 +46,9 @@ void AppTest::write_config(const std::string& json) {
 
 SerialPlotter& AppTest::start() {
   root = new RootWindow;
-  app = new SerialPlotter(root, std::make_unique<RecordingDialogs>(&boxes));
+  auto recording = std::make_unique<RecordingDialogs>(&boxes);
+  dialogs = recording.get();
+  app = new SerialPlotter(root, std::move(recording));
   app->exit_process = [this](int status) { exit_statuses.push_back(status); };
   return *app;
 }

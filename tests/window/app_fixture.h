@@ -19,7 +19,7 @@
 namespace brenvix::test {
 
 struct ShownBox {
-  std::string kind;  // "warning" or "error"
+  std::string kind;  // "warning", "error", "info", "question" or "save"
   std::string title;
   std::string text;
 };
@@ -33,6 +33,33 @@ class RecordingDialogs : public Dialogs {
   void showerror(const QString& title, const QString& text) override {
     boxes_->push_back({"error", title.toStdString(), text.toStdString()});
   }
+  void showinfo(const QString& title, const QString& text) override {
+    boxes_->push_back({"info", title.toStdString(), text.toStdString()});
+  }
+  // Answers Yes unless a test queued other answers in `yes_no_answers`.
+  bool askyesno(const QString& title, const QString& text) override {
+    boxes_->push_back({"question", title.toStdString(), text.toStdString()});
+    if (yes_no_answers.empty()) return true;
+    const bool answer = yes_no_answers.front();
+    yes_no_answers.erase(yes_no_answers.begin());
+    return answer;
+  }
+  // Chooses the next of `save_answers` (an empty text cancels); records the proposed name and
+  // the offered file types as "<initialfile> | <ext> | <desc> (<pattern>); ...".
+  QString asksaveasfilename(const QString& defaultextension,
+                            const std::vector<std::pair<QString, QString>>& filetypes,
+                            const QString& initialfile) override {
+    QString offered = initialfile + " | " + defaultextension + " |";
+    for (const auto& [description, pattern] : filetypes) offered += " " + description + " (" + pattern + ");";
+    boxes_->push_back({"save", "", offered.toStdString()});
+    if (save_answers.empty()) return {};
+    const QString answer = save_answers.front();
+    save_answers.erase(save_answers.begin());
+    return answer;
+  }
+
+  std::vector<bool> yes_no_answers;
+  std::vector<QString> save_answers;
 
  private:
   std::vector<ShownBox>* boxes_;
@@ -55,6 +82,7 @@ class AppTest : public ::testing::Test {
   std::filesystem::path folder;
   std::filesystem::path previous_folder;
   std::vector<ShownBox> boxes;
+  RecordingDialogs* dialogs = nullptr;  // the boxes of the application started last
   std::vector<int> exit_statuses;
   RootWindow* root = nullptr;
   SerialPlotter* app = nullptr;

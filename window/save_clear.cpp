@@ -1,0 +1,73 @@
+// Save Data writes the shown lines to a file the user picks; Clear Data discards everything
+// received after a confirmation.
+#include <chrono>
+#include <stdexcept>
+
+#include "acquisition/saved_data.h"
+#include "ui/dialogs.h"
+#include "ui/plot/axes.h"
+#include "ui/plot/figure_canvas.h"
+#include "ui/scrolled_text.h"
+#include "window/serial_plotter.h"
+
+namespace brenvix {
+
+void SerialPlotter::save_data() {
+  try {
+    std::string text;
+    bool empty = false;
+    {
+      std::lock_guard lock(history_lock);  // never held while a dialog is open
+      empty = full_text_history.empty();
+      if (!empty) text = join_entries(full_text_history);
+    }
+    if (empty || is_blank_text(text)) {
+      dialogs_->showwarning("Empty Data", "No data to save.");
+      return;
+    }
+    const QString chosen = dialogs_->asksaveasfilename(
+        ".txt", {{"Text files", "*.txt"}, {"All files", "*.*"}},
+        QString::fromStdString(proposed_file_name(std::chrono::system_clock::now())));
+    if (chosen.isEmpty()) return;
+    const std::filesystem::path path = with_default_extension(chosen.toStdString());
+    if (const auto error = save_text_file(path, text)) throw std::runtime_error(*error);
+    dialogs_->showinfo("Success", "Data saved to:\n" + QString::fromStdString(path.string()));
+  } catch (const std::exception& e) {
+    dialogs_->showerror("Error", "Failed to save data:\n" + QString::fromUtf8(e.what()));
+  }
+}
+
+void SerialPlotter::clear_data() {
+  bool yes = true;  // a box that cannot be shown counts as Yes
+  try {
+    yes = dialogs_->askyesno("Clear Data", "Clear displayed data and saved history? This cannot be undone.");
+  } catch (...) {
+  }
+  if (!yes) return;
+  // One lock after the other; each queue gives its memory back with its lines.
+  {
+    std::lock_guard lock(text_buffer_lock);
+    std::vector<std::string>().swap(text_buffer);
+  }
+  {
+    std::lock_guard lock(plot_data_buffer_lock);
+    std::vector<std::string>().swap(plot_data_buffer);
+  }
+  {
+    std::lock_guard lock(history_lock);
+    full_text_history.clear();
+  }
+  text->clear();
+  try {
+    plot_data.clear();
+    raw_plot_data.clear();
+    trigger.clear();  // a trigger that is on is armed again, with nothing recorded
+    ax->clear();
+    plot_line.reset();
+    trigger_threshold_line.reset();
+    canvas->draw();
+  } catch (...) {
+  }
+}
+
+}  // namespace brenvix
