@@ -11,7 +11,7 @@ namespace {
 // Appends the lines of each read to one queue, building each line once, in place. The consumer
 // takes a queue whole and leaves an empty one without storage; left to itself the queue would then
 // regrow by doubling, moving every line at each step. So an empty queue is given room at once for
-// as many lines as were taken from it last time, up to a bound.
+// twice as many lines as were taken from it last time (batches vary), up to a bound.
 class QueueFeeder {
  public:
   // Called with the queue's lock held.
@@ -19,7 +19,7 @@ class QueueFeeder {
     std::size_t room = 0;
     if (queue.empty()) {
       // Everything appended since the queue was last found empty has been taken.
-      room = std::min(since_empty_, kMaxRoomLines);
+      room = std::min(2 * since_empty_, kMaxRoomLines);
       since_empty_ = 0;
     }
     const std::size_t needed = queue.size() + lines.size();
