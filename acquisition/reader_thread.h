@@ -14,6 +14,10 @@
 
 namespace brenvix {
 
+// The longest the GUI thread waits for a reader to end, when connecting again and when the window
+// closes. A reader held longer by a read that does not return is left to end on its own.
+inline constexpr std::chrono::seconds READER_END_TIMEOUT{2};
+
 class ReaderThread {
  public:
   ReaderThread() = default;

@@ -97,20 +97,38 @@ void configure(int fd, const std::string& device, long long baudrate) {
   }
 }
 
+// "[Errno 16] Port is in use by another program: '/dev/ttyUSB0'": the system's words for EBUSY
+// ("Device or resource busy") say less than ours; the quoted device follows as in every port message.
+std::string in_use_text(const std::string& device) {
+  const std::string quoted_device = os_error_text(EBUSY, device).substr(os_error_text(EBUSY).size());
+  return "[Errno " + std::to_string(EBUSY) + "] Port is in use by another program" + quoted_device;
+}
+
+void close_descriptors(std::pair<int, int> descriptors) {
+  if (descriptors.first >= 0) ::close(descriptors.first);
+  if (descriptors.second >= 0) ::close(descriptors.second);
+}
+
 }  // namespace
 
-std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long long baudrate) {
+std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long long baudrate,
+                                             ReadCall read_call) {
   // Checked before the device is touched, as the rate is part of the request.
   if (baudrate <= 0) throw SerialError("Not a valid baudrate: " + std::to_string(baudrate));
   if (baudrate > UINT_MAX) throw SerialError("Invalid baud rate: " + std::to_string(baudrate));
 
   UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
-    throw SerialError("could not open port " + device + ": " + os_error_text(errno, device));
+    // A terminal opened in exclusive mode by another program refuses with EBUSY.
+    const int error = errno;
+    throw SerialError("could not open port " + device + ": " +
+                      (error == EBUSY ? in_use_text(device) : os_error_text(error, device)));
   }
   // Two programs reading one port would each get part of the stream.
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    throw SerialError("could not exclusively lock port " + device + ": " + os_error_text(errno));
+    const int error = errno;
+    if (error == EWOULDBLOCK) throw SerialError("could not open port " + device + ": " + in_use_text(device));
+    throw SerialError("could not exclusively lock port " + device + ": " + os_error_text(error));
   }
   configure(fd.get(), device, baudrate);
 
@@ -125,11 +143,16 @@ std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long lon
   UniqueFd wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
   if (wake.get() < 0) throw SerialError("could not open port " + device + ": " + os_error_text(errno));
 
-  return std::shared_ptr<SerialPort>(new SerialPort(device, fd.release(), wake.release()));
+  if (!read_call)
+    read_call = [](int descriptor, char* buffer, std::size_t capacity) {
+      return ::read(descriptor, buffer, capacity);
+    };
+  return std::shared_ptr<SerialPort>(
+      new SerialPort(device, fd.release(), wake.release(), std::move(read_call)));
 }
 
-SerialPort::SerialPort(std::string device, int fd, int wake_fd)
-    : device_(std::move(device)), fd_(fd), wake_fd_(wake_fd) {}
+SerialPort::SerialPort(std::string device, int fd, int wake_fd, ReadCall read_call)
+    : device_(std::move(device)), read_call_(std::move(read_call)), fd_(fd), wake_fd_(wake_fd) {}
 
 SerialPort::~SerialPort() {
   close();
@@ -140,30 +163,37 @@ bool SerialPort::is_open() const {
   return !closing_;
 }
 
-void SerialPort::close() noexcept {
-  std::unique_lock lock(mutex_);
-  if (closing_) {
-    state_changed_.wait(lock, [this] { return released_; });
-    return;
-  }
-  closing_ = true;
-  const std::uint64_t one = 1;
-  if (::write(wake_fd_, &one, sizeof one) < 0) {
-    // Cannot fail short of a counter overflow; a waiting read would still end at its time-out.
-  }
-  // The woken read leaves within microseconds; only then may its descriptor go.
-  state_changed_.wait(lock, [this] { return reads_in_flight_ == 0; });
-  ::close(fd_);
-  ::close(wake_fd_);
-  fd_ = -1;
-  wake_fd_ = -1;
-  released_ = true;
-  state_changed_.notify_all();
+std::pair<int, int> SerialPort::take_descriptors_if_idle() {
+  if (!closing_ || reads_in_flight_ != 0) return {-1, -1};
+  return {std::exchange(fd_, -1), std::exchange(wake_fd_, -1)};
 }
 
-void SerialPort::leave_read() {
-  std::lock_guard lock(mutex_);
-  if (--reads_in_flight_ == 0 && closing_) state_changed_.notify_all();
+void SerialPort::close() noexcept {
+  std::pair<int, int> idle{-1, -1};
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_) return;
+    closing_ = true;
+    // The device is free for the next connection, or another program, at once, even while a read
+    // that ignores the wake-up still holds the descriptor.
+    (void)::flock(fd_, LOCK_UN);
+    const std::uint64_t one = 1;
+    if (::write(wake_fd_, &one, sizeof one) < 0) {
+      // Cannot fail short of a counter overflow; a waiting read would still end at its time-out.
+    }
+    idle = take_descriptors_if_idle();
+  }
+  close_descriptors(idle);
+}
+
+void SerialPort::leave_read() noexcept {
+  std::pair<int, int> idle{-1, -1};
+  {
+    std::lock_guard lock(mutex_);
+    --reads_in_flight_;
+    idle = take_descriptors_if_idle();  // the port was closed during this read: its descriptors go now
+  }
+  close_descriptors(idle);
 }
 
 std::size_t SerialPort::read_some(char* buffer, std::size_t capacity, std::chrono::milliseconds timeout) {
@@ -187,7 +217,7 @@ std::size_t SerialPort::read_some(char* buffer, std::size_t capacity, std::chron
   bool hung_up = false;
   for (;;) {
     // Reading first saves a poll per chunk while data streams in.
-    const ssize_t count = ::read(fd, buffer, capacity);
+    const ssize_t count = read_call_(fd, buffer, capacity);
     if (count > 0) return static_cast<std::size_t>(count);
     if (count == 0) throw SerialError("device disconnected: " + device_ + " hung up");
     if (errno == EINTR) continue;

@@ -9,18 +9,24 @@
 // - `open` may be called from any thread; the port it returns is shared through std::shared_ptr.
 // - `read_some` is called by one reading thread at a time (the reader thread).
 // - `is_open` and `close` may be called from any thread at any time, also while a `read_some` is
-//   waiting on another thread. `close` wakes such a read at once (it then throws "port closed")
-//   and waits only until that read has left the descriptor before closing it, so a descriptor is
-//   never closed under a read in progress. `close` is idempotent.
+//   waiting on another thread. `close` never waits for that read: it releases the device's lock at
+//   once (so the device can be opened again), wakes the read (which then throws "port closed") and
+//   returns. The descriptors are closed by `close` when no read is in progress, otherwise by the
+//   read as it leaves, so a descriptor is never closed under a read in progress, and one whose read
+//   does not return for a long time (a driver that ignores the wake-up) is closed when it does.
+//   `close` is idempotent.
 // - Whoever holds a shared_ptr copy may keep reading safely while another thread closes the port;
 //   the object itself lives as long as the last copy.
+#include <sys/types.h>
+
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace brenvix {
 
@@ -33,11 +39,16 @@ class SerialError : public std::runtime_error {
 
 class SerialPort {
  public:
+  // How the port reads its descriptor, with the contract of read(2). The system's read unless a
+  // test stands in a read that keeps blocking when the port is closed.
+  using ReadCall = std::function<ssize_t(int fd, char* buffer, std::size_t capacity)>;
+
   // Opens `device` (such as /dev/ttyUSB0) at `baudrate` bits per second: any positive rate the
   // device accepts, standard or not (14400 is fine). Receive and transmit buffers are emptied as
-  // the port opens. Throws SerialError for a missing device, a port in use by another program that
-  // locks it, a device that is not a terminal, and a zero, negative or unsupported baud rate.
-  static std::shared_ptr<SerialPort> open(const std::string& device, long long baudrate);
+  // the port opens. Throws SerialError for a missing device, a port in use by another program,
+  // a device that is not a terminal, and a zero, negative or unsupported baud rate.
+  static std::shared_ptr<SerialPort> open(const std::string& device, long long baudrate,
+                                          ReadCall read_call = nullptr);
 
   ~SerialPort();  // closes the port
   SerialPort(const SerialPort&) = delete;
@@ -48,7 +59,7 @@ class SerialPort {
   // False once `close` has begun.
   bool is_open() const;
 
-  // Closes the port; see the contract above. Never throws.
+  // Closes the port without waiting for a read in progress; see the contract above. Never throws.
   void close() noexcept;
 
   // Waits up to `timeout` for received bytes and stores up to `capacity` of them in `buffer`.
@@ -57,16 +68,18 @@ class SerialPort {
   std::size_t read_some(char* buffer, std::size_t capacity, std::chrono::milliseconds timeout);
 
  private:
-  SerialPort(std::string device, int fd, int wake_fd);
-  void leave_read();
+  SerialPort(std::string device, int fd, int wake_fd, ReadCall read_call);
+  void leave_read() noexcept;
+  // With mutex_ held: hands over the descriptors to be closed once the port is closing and no read
+  // is in progress (-1 for none), and forgets them.
+  std::pair<int, int> take_descriptors_if_idle();
 
   const std::string device_;
-  mutable std::mutex mutex_;  // guards every member below
-  std::condition_variable state_changed_;
+  const ReadCall read_call_;
+  mutable std::mutex mutex_;  // guards every member below; never held during a read or a close(2)
   int fd_;
   int wake_fd_;  // eventfd that `close` signals to wake a waiting read
   bool closing_ = false;
-  bool released_ = false;  // descriptors closed
   int reads_in_flight_ = 0;
 };
 

@@ -1,6 +1,12 @@
 // Throughput of the reader: 12-byte numeric lines written in large blocks to a pseudo-terminal,
 // read, split, decoded and queued, while a consumer swaps the queues out as the GUI pump does.
+//
+// A pseudo-terminal's speed swings with the host's load, so the reader is measured against a floor
+// taken on the same host in the same run: plain read() of the same stream into a 64 KiB buffer with
+// no per-line work (reader_floor_bench.cpp). Only the ratio of the two means anything; run them in
+// alternating pairs with bench/reader_ratio.sh.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
@@ -13,15 +19,13 @@
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/serial_reader.h"
+#include "bench/line_stream.h"
 #include "tests/fake_device.h"
 
 namespace {
 
 using namespace brenvix;
-
-constexpr std::size_t kLineBytes = 12;
-constexpr std::size_t kBlockBytes = 64 * 1024 / kLineBytes * kLineBytes;
-constexpr std::size_t kBlocksPerIteration = 256;  // 16 MiB
+using brenvix::bench::LineStream;
 
 std::size_t take_bytes(std::vector<std::string>& queue, std::mutex& lock) {
   std::vector<std::string> taken;
@@ -44,24 +48,25 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   std::vector<std::string> plot_data_buffer;
   std::mutex plot_data_buffer_lock;
   ReaderThread reader;
+  std::atomic<pthread_t> reader_handle{};
+  std::atomic<bool> reader_started{false};
   reader.start([&] {
+    reader_handle = pthread_self();
+    reader_started = true;
     run_reader(stop_event, serial_port,
                {text_buffer, text_buffer_lock, plot_data_buffer, plot_data_buffer_lock});
   });
 
-  std::string block;
-  while (block.size() < kBlockBytes) block += "1234,5678,9\n";
-  const std::size_t iteration_bytes = block.size() * kBlocksPerIteration;
-
+  while (!reader_started) std::this_thread::yield();
+  const brenvix::bench::ThreadCpuClock cpu(reader_handle);
+  const LineStream stream;
   for (auto _ : state) {
-    std::thread writer([&] {
-      for (std::size_t i = 0; i < kBlocksPerIteration; ++i) device.write(block);
-    });
+    std::thread writer([&] { stream.write_to(device); });
     std::size_t text_bytes = 0;
     std::size_t plot_bytes = 0;
     auto last_progress = std::chrono::steady_clock::now();
     bool stalled = false;
-    while (text_bytes < iteration_bytes || plot_bytes < iteration_bytes) {
+    while (text_bytes < stream.iteration_bytes() || plot_bytes < stream.iteration_bytes()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       const std::size_t text_taken = take_bytes(text_buffer, text_buffer_lock);
       const std::size_t plot_taken = take_bytes(plot_data_buffer, plot_data_buffer_lock);
@@ -76,16 +81,15 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
       }
     }
     writer.join();
-    if (stalled || text_bytes != iteration_bytes || plot_bytes != iteration_bytes) {
-      state.SkipWithError(("bytes lost: wrote " + std::to_string(iteration_bytes) + ", queued " +
+    if (stalled || text_bytes != stream.iteration_bytes() || plot_bytes != stream.iteration_bytes()) {
+      state.SkipWithError(("bytes lost: wrote " + std::to_string(stream.iteration_bytes()) + ", queued " +
                            std::to_string(text_bytes) + " (text) and " + std::to_string(plot_bytes) +
                            " (plot)")
                               .c_str());
       break;
     }
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * iteration_bytes));
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * iteration_bytes / kLineBytes));
+  stream.report(state, cpu.seconds());
 
   stop_event = true;
   serial_port.get()->close();

@@ -13,6 +13,20 @@
 #include "window/serial_plotter.h"
 
 namespace brenvix {
+namespace {
+
+// Closes the port the slot holds, without waiting for a read in progress, and empties the slot.
+void close_port(PortSlot& serial_port) {
+  if (const auto port = serial_port.get()) port->close();
+  serial_port.reset();
+}
+
+void show_connect(QPushButton* connect_btn) {
+  connect_btn->setText("Connect");
+  set_style_role(connect_btn, "success");
+}
+
+}  // namespace
 
 std::vector<std::string> SerialPlotter::get_serial_ports() {
   std::vector<std::string> names;
@@ -49,8 +63,14 @@ void SerialPlotter::connect_serial() {
     serial_port.set(SerialPort::open(port_name, baudrate.value));
     connect_btn->setText("Disconnect");
     set_style_role(connect_btn, "danger");
-    // A reader of the previous connection may still be ending; two readers never run at once.
-    if (thread.running()) thread.wait();
+    // A reader of the previous connection may still be ending; two readers never run at once. One
+    // held by a read that ignores the close is not waited for without end: the connect is undone.
+    if (!thread.wait_for(READER_END_TIMEOUT)) {
+      close_port(serial_port);
+      show_connect(connect_btn);
+      throw SerialError("the previous connection has not ended: a read on its port has not returned within " +
+                        std::to_string(READER_END_TIMEOUT.count()) + " s");
+    }
     stop_event = false;
     thread.start([this] { reader_loop(); });
     if (!scheduled_update) schedule_gui_update();
@@ -69,15 +89,9 @@ void SerialPlotter::disconnect_serial() {
       }
       scheduled_update.reset();
     }
-    if (const auto port = serial_port.get()) {
-      try {
-        port->close();
-      } catch (...) {
-      }
-      serial_port.reset();
-    }
-    connect_btn->setText("Connect");
-    set_style_role(connect_btn, "success");
+    // The close never waits for the reader's read; the reader ends on its own.
+    close_port(serial_port);
+    show_connect(connect_btn);
   } catch (...) {
   }
 }

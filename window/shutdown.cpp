@@ -2,7 +2,6 @@
 // process ended with status 0. No question is asked.
 #include <QApplication>
 #include <QWidget>
-#include <chrono>
 
 #include "ui/dialogs.h"
 #include "ui/timers.h"
@@ -23,7 +22,7 @@ void SerialPlotter::on_close() {
   disconnect_serial();
   // The reader sees the flag or its closed port within one read time-out; one that is stuck
   // longer must not hold the process.
-  if (thread.running()) thread.wait_for(std::chrono::seconds(2));
+  if (thread.running()) thread.wait_for(READER_END_TIMEOUT);
   try {
     if (!root.isNull()) {
       QApplication::quit();
@@ -36,14 +35,10 @@ void SerialPlotter::on_close() {
 }
 
 SerialPlotter::~SerialPlotter() {
-  // Whatever ends the object, no reader may outlive the queues it appends to.
+  // Whatever ends the object, no reader may outlive the queues it appends to, so this waits without
+  // a bound. The running program never gets here: closing the window ends the process.
   stop_event = true;
-  if (const auto port = serial_port.get()) {
-    try {
-      port->close();
-    } catch (...) {
-    }
-  }
+  if (const auto port = serial_port.get()) port->close();
   serial_port.reset();
   if (thread.running()) thread.wait();
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
+
+#include "text/utf8_decode.h"
 
 namespace brenvix {
 namespace {
@@ -19,6 +22,12 @@ struct AssemblyCase {
   std::vector<Step> steps;
   std::vector<std::string> expected;
 };
+
+std::vector<std::string> lines_of(const LineBatch& batch) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < batch.size(); ++i) lines.emplace_back(batch.line(i));
+  return lines;
+}
 
 const std::vector<AssemblyCase>& cases() {
   static const std::vector<AssemblyCase> table = {
@@ -58,7 +67,7 @@ const std::vector<AssemblyCase>& cases() {
 TEST(LineAssembler, CutsTheStreamIntoDecodedLines) {
   for (const AssemblyCase& c : cases()) {
     LineAssembler assembler;
-    std::vector<std::string> lines;
+    LineBatch lines;
     for (const Step& step : c.steps) {
       if (const auto* chunk = std::get_if<std::string>(&step)) {
         assembler.feed(*chunk, lines);
@@ -66,18 +75,18 @@ TEST(LineAssembler, CutsTheStreamIntoDecodedLines) {
         assembler.flush(lines);
       }
     }
-    EXPECT_EQ(lines, c.expected) << "case: " << c.name;
+    EXPECT_EQ(lines_of(lines), c.expected) << "case: " << c.name;
   }
 }
 
 TEST(LineAssembler, HoldsOnlyTheUnfinishedLine) {
   LineAssembler assembler;
-  std::vector<std::string> lines;
+  LineBatch lines;
   assembler.feed("done\npart", lines);
   EXPECT_TRUE(assembler.has_pending());
   assembler.feed("ial\n", lines);
   EXPECT_FALSE(assembler.has_pending());
-  EXPECT_EQ(lines, (std::vector<std::string>{"done\n", "partial\n"}));
+  EXPECT_EQ(lines_of(lines), (std::vector<std::string>{"done\n", "partial\n"}));
 }
 
 TEST(LineAssembler, EveryChunkingOfAStreamGivesTheSameLines) {
@@ -96,13 +105,58 @@ TEST(LineAssembler, EveryChunkingOfAStreamGivesTheSameLines) {
   for (std::size_t cut1 = 0; cut1 <= stream.size(); ++cut1) {
     for (std::size_t cut2 = cut1; cut2 <= stream.size(); ++cut2) {
       LineAssembler assembler;
-      std::vector<std::string> lines;
+      LineBatch lines;
       assembler.feed(std::string_view(stream).substr(0, cut1), lines);
       assembler.feed(std::string_view(stream).substr(cut1, cut2 - cut1), lines);
       assembler.feed(std::string_view(stream).substr(cut2), lines);
-      EXPECT_EQ(lines, expected) << "cut at " << cut1 << " and " << cut2;
+      EXPECT_EQ(lines_of(lines), expected) << "cut at " << cut1 << " and " << cut2;
     }
   }
+}
+
+// Lines of every length from 0 to 40 bytes, so that line feeds fall at every place in a word,
+// built of bytes next to the line feed in value, bytes with the top bit set, NUL and pieces of
+// multi-byte characters. Whatever the read size, the lines are those of a plain split at each line
+// feed with each line decoded alone.
+TEST(LineAssembler, ManyLinesInOneReadAreSplitAndDecodedAsOneByOne) {
+  const std::string alphabet = "\x0b\x09\x8a\x00\xff,7a\xc2\xb0\xe2\x82\xac\x80\x0a\x1a";
+  std::string stream;
+  unsigned state = 12345;
+  for (int length = 0; length <= 40; ++length) {
+    for (int i = 0; i < length; ++i) {
+      state = state * 1103515245u + 12345u;
+      const char byte = alphabet[(state >> 16) % alphabet.size()];
+      stream += byte == '\n' ? 'n' : byte;
+    }
+    stream += '\n';
+  }
+  std::vector<std::string> expected;
+  std::size_t start = 0;
+  for (std::size_t feed = stream.find('\n'); feed != std::string::npos; feed = stream.find('\n', start)) {
+    expected.push_back(
+        decode_utf8_dropping_invalid(std::string_view(stream).substr(start, feed + 1 - start)));
+    start = feed + 1;
+  }
+  for (const std::size_t read_size : {stream.size(), std::size_t{1}, std::size_t{7}, std::size_t{64}}) {
+    LineAssembler assembler;
+    LineBatch lines;
+    for (std::size_t at = 0; at < stream.size(); at += read_size) {
+      assembler.feed(std::string_view(stream).substr(at, read_size), lines);
+    }
+    EXPECT_FALSE(assembler.has_pending());
+    EXPECT_EQ(lines_of(lines), expected) << "reads of " << read_size << " bytes";
+  }
+}
+
+TEST(LineBatch, ClearForgetsTheLinesAndTheBatchFillsAgain) {
+  LineAssembler assembler;
+  LineBatch lines;
+  assembler.feed("a\nb\n", lines);
+  ASSERT_EQ(lines.size(), 2u);
+  lines.clear();
+  EXPECT_TRUE(lines.empty());
+  assembler.feed("c\n", lines);
+  EXPECT_EQ(lines_of(lines), std::vector<std::string>{"c\n"});
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "acquisition/serial_port.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "tests/blocking_read.h"
 #include "tests/fake_device.h"
 
 namespace brenvix {
@@ -60,11 +63,12 @@ TEST(SerialPortOpen, BadBaudRatesAreRefusedWithTheRate) {
   }
 }
 
-TEST(SerialPortOpen, APortAlreadyOpenIsBusy) {
+TEST(SerialPortOpen, APortAlreadyOpenIsInUse) {
   FakeDevice device;
   const auto first = SerialPort::open(device.path(), 115200);
-  EXPECT_EQ(open_error(device.path(), 115200), "could not exclusively lock port " + device.path() +
-                                                   ": [Errno 11] Resource temporarily unavailable");
+  EXPECT_EQ(open_error(device.path(), 115200), "could not open port " + device.path() +
+                                                   ": [Errno 16] Port is in use by another program: '" +
+                                                   device.path() + "'");
   first->close();
   EXPECT_EQ(open_error(device.path(), 115200), "") << "the port is free again after close";
 }
@@ -128,6 +132,45 @@ TEST(SerialPortClose, WakesAWaitingReadWhichFailsAsClosed) {
   port->close();
   reader.join();
   EXPECT_EQ(outcome, "port closed");
+}
+
+// Open descriptors of this process.
+std::size_t open_descriptors() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+bool descriptor_open(int fd) {
+  return ::fcntl(fd, F_GETFD) != -1;
+}
+
+TEST(SerialPortClose, DoesNotWaitForAReadThatIgnoresTheWakeUpAndClosesItsDescriptorWhenItEnds) {
+  FakeDevice device;
+  const std::size_t descriptors_before = open_descriptors();
+  test::BlockingRead blocking;
+  const auto port = SerialPort::open(device.path(), 9600, blocking.call());
+  std::string outcome;
+  std::thread reader([&] {
+    std::array<char, 8> buffer;
+    try {
+      port->read_some(buffer.data(), buffer.size(), milliseconds(20000));
+      outcome = "returned";
+    } catch (const SerialError& error) {
+      outcome = error.what();
+    }
+  });
+  blocking.wait_until_entered();
+  port->close();  // returns while the read is still blocked
+  EXPECT_FALSE(port->is_open());
+  EXPECT_TRUE(descriptor_open(blocking.fd())) << "a descriptor was closed under a pending read";
+  EXPECT_EQ(open_error(device.path(), 9600), "") << "the device is free again at once";
+
+  blocking.release();
+  reader.join();
+  EXPECT_EQ(outcome, "port closed");
+  EXPECT_FALSE(descriptor_open(blocking.fd())) << "the read, as it ends, closes the descriptor";
+  EXPECT_EQ(open_descriptors(), descriptors_before) << "a descriptor leaked";
 }
 
 TEST(SerialPortUnplug, AWaitingReadFailsWhenTheDeviceVanishes) {
