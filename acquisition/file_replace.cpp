@@ -71,7 +71,10 @@ int create_temporary(const fs::path& file, fs::path& temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[16];
     std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
-    temporary = folder / ("." + file.filename().string().substr(0, 200) + suffix);
+    std::string name = ".";
+    name.append(file.filename().string(), 0, 200);
+    name += suffix;
+    temporary = folder / name;
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

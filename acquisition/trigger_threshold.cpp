@@ -51,7 +51,7 @@ double round_to_decimals(double t, int places) {
       --i;
       if (kept[i] == '.') continue;
       if (kept[i] == '-') {
-        kept.insert(i + 1, "1");
+        kept.insert(kept.begin() + static_cast<std::ptrdiff_t>(i) + 1, '1');
         break;
       }
       if (kept[i] != '9') {
@@ -59,7 +59,7 @@ double round_to_decimals(double t, int places) {
         break;
       }
       kept[i] = '0';
-      if (i == 0) kept.insert(0, "1");
+      if (i == 0) kept.insert(kept.begin(), '1');
     }
   }
   double value = 0.0;

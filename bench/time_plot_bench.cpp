@@ -1,0 +1,105 @@
+// The time plot and the parser through the application object, offscreen: one redraw of a full
+// window, a change of column that rebuilds the plot rows from the history, and the plot step of
+// one pump tick.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ui/plot/figure_canvas.h"
+#include "ui/root_window.h"
+#include "ui/settings_variable.h"
+#include "window/serial_plotter.h"
+
+namespace {
+
+// A window with 10,000 rows of three columns (a sine in each), as after a stream of that length.
+std::unique_ptr<brenvix::RootWindow> make_window(brenvix::SerialPlotter*& app, long long rows) {
+  auto root = std::make_unique<brenvix::RootWindow>();
+  app = new brenvix::SerialPlotter(root.get());
+  app->max_lines_var->set(rows);
+  app->update_max_lines();
+  app->sample_size_var->set(rows);
+  app->update_plot_sample_size();
+  root->resize(1000, 600);
+  std::vector<std::string> lines;
+  for (long long i = 0; i < rows; ++i) {
+    const double v = std::sin(0.01 * static_cast<double>(i));
+    lines.push_back("[12:00:00.000] " + std::to_string(v) + "," + std::to_string(2 * v) + "," +
+                    std::to_string(3 * v) + "\n");
+  }
+  {
+    std::lock_guard lock(app->history_lock);
+    for (const auto& line : lines) app->full_text_history.push_back(line);
+  }
+  {
+    std::lock_guard lock(app->plot_data_buffer_lock);
+    for (const auto& line : lines) app->plot_data_buffer.push_back(line.substr(15));
+  }
+  app->process_plot_buffer();
+  return root;
+}
+
+// One accepted redraw of 10,000 points, drawn at once.
+void BM_TimePlotRedraw(benchmark::State& state) {
+  brenvix::SerialPlotter* app = nullptr;
+  const auto root = make_window(app, 10'000);
+  for (auto _ : state) {
+    app->last_plot_update = 0;
+    app->update_plot();
+    app->canvas->draw();
+  }
+  state.SetItemsProcessed(state.iterations() * 10'000);
+}
+BENCHMARK(BM_TimePlotRedraw)->Unit(benchmark::kMillisecond);
+
+// Choosing another column: the history of 10,000 entries parsed again, then drawn at once.
+void BM_ColumnChangeRebuild(benchmark::State& state) {
+  brenvix::SerialPlotter* app = nullptr;
+  const auto root = make_window(app, 10'000);
+  int column = 0;
+  for (auto _ : state) {
+    column = (column + 1) % 3;
+    app->column_var->set("Column " + std::to_string(column + 1));
+    app->on_column_select();
+  }
+  state.SetItemsProcessed(state.iterations() * 10'000);
+}
+BENCHMARK(BM_ColumnChangeRebuild)->Unit(benchmark::kMillisecond);
+
+// The plot step of one tick: 100,000 queued numeric lines parsed into rows.
+void BM_PlotStepParse(benchmark::State& state) {
+  brenvix::SerialPlotter* app = nullptr;
+  const auto root = make_window(app, 1'000);
+  const std::vector<std::string> batch(100'000, "1.234,56.78,-9.1e2\n");
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      std::lock_guard lock(app->plot_data_buffer_lock);
+      app->plot_data_buffer = batch;
+    }
+    state.ResumeTiming();
+    app->process_plot_buffer();
+  }
+  state.SetItemsProcessed(state.iterations() * 100'000);
+}
+BENCHMARK(BM_PlotStepParse)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Run in a scratch folder so no configuration file of the user is read.
+  const auto scratch = std::filesystem::temp_directory_path() / "brenvix-time-plot-bench";
+  std::filesystem::create_directories(scratch);
+  std::filesystem::current_path(scratch);
+  int qt_argc = 1;
+  QApplication application(qt_argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
