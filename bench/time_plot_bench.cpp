@@ -1,6 +1,6 @@
 // The time plot and the parser through the application object, offscreen: one redraw of a full
 // window, a change of column that rebuilds the plot rows from the history, and the plot step of
-// one pump tick.
+// one pump tick, after a normal stretch and after a long freeze.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -70,10 +70,12 @@ void BM_ColumnChangeRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnChangeRebuild)->Unit(benchmark::kMillisecond);
 
-// The plot step of one tick: 100,000 queued numeric lines parsed into rows.
+// The plot step of one tick: 100,000 queued numeric lines parsed into rows, all of them kept.
 void BM_PlotStepParse(benchmark::State& state) {
   brenvix::SerialPlotter* app = nullptr;
   const auto root = make_window(app, 1'000);
+  app->max_lines_var->set(100'000);
+  app->update_max_lines();
   const std::vector<std::string> batch(100'000, "1.234,56.78,-9.1e2\n");
   for (auto _ : state) {
     state.PauseTiming();
@@ -87,6 +89,24 @@ void BM_PlotStepParse(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100'000);
 }
 BENCHMARK(BM_PlotStepParse)->Unit(benchmark::kMillisecond);
+
+// The plot step of the tick after a long freeze: 3 million queued lines, Max Lines 1000.
+void BM_PlotStepAfterFreeze(benchmark::State& state) {
+  brenvix::SerialPlotter* app = nullptr;
+  const auto root = make_window(app, 1'000);
+  const std::vector<std::string> batch(3'000'000, "1.234,56.78,-9.1e2\n");
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      std::lock_guard lock(app->plot_data_buffer_lock);
+      app->plot_data_buffer = batch;
+    }
+    state.ResumeTiming();
+    app->process_plot_buffer();
+  }
+  state.SetItemsProcessed(state.iterations() * 3'000'000);
+}
+BENCHMARK(BM_PlotStepAfterFreeze)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string_view>
 
+#include "acquisition/plot_batch.h"
 #include "ui/scrolled_text.h"
 #include "ui/settings_variable.h"
 #include "ui/theme.h"
@@ -122,7 +123,15 @@ void SerialPlotter::process_plot_buffer() {
     batch.swap(plot_data_buffer);
   }
   // No error guard: an error ends the batch here, and the pump drops the rest with it.
-  for (const auto& line : batch) process_line_for_plot(line);
+  const auto bound = static_cast<std::size_t>(std::max(0LL, max_plot_buffer_size));
+  if (trigger.trigger_enabled() || batch.size() <= 4 * bound + 64) {
+    for (const auto& line : batch) process_line_for_plot(line);
+  } else {
+    // A batch far longer than the rows kept (after a freeze): only the lines that can change
+    // anything are parsed; the trigger, when on, needs every row.
+    for (const std::size_t i : lines_that_matter(batch, bound, parse_values_))
+      process_line_for_plot(batch[i]);
+  }
   if (plot_column) update_plot();
 }
 

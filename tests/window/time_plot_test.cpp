@@ -2,6 +2,7 @@
 // with the views' clock set by the test instead of waiting.
 #include <QComboBox>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -298,6 +299,78 @@ TEST_F(TimePlotTest, ADeviceNamesItsColumnsAndTheChooserReplotsAtOnce) {
   const std::vector<double> drawn = drawn_values();
   ASSERT_EQ(drawn.size(), 200u);
   for (double v : drawn) EXPECT_GE(v, 40.0);
+}
+
+}  // namespace
+}  // namespace brenvix::test
+
+namespace brenvix::test {
+namespace {
+
+// A batch far longer than the rows kept (as after a long freeze) parses only the lines that can
+// change anything; the result must be what parsing every line in an instant gives.
+TEST_F(TimePlotTest, ALongBatchEndsAsIfEveryLineHadBeenParsed) {
+  std::mt19937 random(7);
+  const char* kinds[] = {"#setlabel a,b,c", "#setlabel x,y", "", "junk", "1,,2", "#SETLABEL q"};
+  for (int round = 0; round < 12; ++round) {
+    std::vector<std::string> batch;
+    const int length = 600 + static_cast<int>(random() % 3000);
+    for (int i = 0; i < length; ++i) {
+      const unsigned r = random() % 100;
+      if (r < 2 || (r < 4 && round % 3 == 0)) {
+        batch.push_back(std::string(kinds[random() % 6]) + "\n");
+      } else if (r < 10) {
+        batch.push_back(std::to_string(i) + "\n");  // a row too short for most columns
+      } else {
+        batch.push_back(std::to_string(i) + "," + std::to_string(-i) + "," + std::to_string(i % 17) + "\n");
+      }
+    }
+    const bool labelled_first = round % 2 == 1;
+    // Reference: every line through the parser, then the batch's own redraw request.
+    RootWindow reference_root;
+    auto* reference = new SerialPlotter(&reference_root, std::make_unique<RecordingDialogs>(&boxes));
+    reference->clock_ms = [] { return 5'000'000.0; };
+    start_at(5'000'000.0);
+    for (SerialPlotter* a : {reference, app}) {
+      a->max_lines_var->set(100);
+      a->update_max_lines();
+      if (labelled_first) a->process_line_for_plot("#setlabel p,q,r\n");
+    }
+    for (const auto& line : batch) reference->process_line_for_plot(line);
+    if (reference->plot_column) reference->update_plot();
+    {
+      std::lock_guard lock(app->plot_data_buffer_lock);
+      app->plot_data_buffer = batch;
+    }
+    app->process_plot_buffer();
+
+    const auto values = [](const PlotRowRing& rows) {
+      std::vector<std::vector<double>> out;
+      for (const auto& row : rows) out.push_back(*row);
+      return out;
+    };
+    const std::string where = "round " + std::to_string(round);
+    EXPECT_EQ(values(app->plot_data), values(reference->plot_data)) << where;
+    EXPECT_EQ(values(app->raw_plot_data), values(reference->raw_plot_data)) << where;
+    EXPECT_EQ(app->column_choices, reference->column_choices) << where;
+    EXPECT_EQ(app->column_var->get(), reference->column_var->get()) << where;
+    EXPECT_EQ(app->plot_column, reference->plot_column) << where;
+    EXPECT_EQ(app->last_plot_update, reference->last_plot_update) << where;
+    ASSERT_EQ(static_cast<bool>(app->plot_line), static_cast<bool>(reference->plot_line)) << where;
+    if (app->plot_line) {
+      const auto drawn = [](const SerialPlotter& a) {
+        std::vector<double> ys = a.plot_line->ydata();
+        for (double& y : ys) {
+          if (std::isnan(y)) y = -1e300;  // NaN compares unequal to itself
+        }
+        return ys;
+      };
+      EXPECT_EQ(drawn(*app), drawn(*reference)) << where;
+      EXPECT_EQ(app->ax->get_title(), reference->ax->get_title()) << where;
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

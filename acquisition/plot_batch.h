@@ -1,0 +1,25 @@
+#pragma once
+// Which lines of one batch of the plot queue need parsing when the rows are kept only up to a
+// bound and the trigger is off.
+//
+// Outside trigger mode a numeric row only joins the two bounded lists of rows and asks for a
+// time-plot redraw, which the rate limit lets through at most once per interval. Within a run of
+// lines between two label lines (which redraw at once), the first numeric row is the only one
+// whose request can pass, and only the newest `bound` rows survive in the lists. Every other line
+// of the run changes nothing that stays, so after a long freeze a batch of millions of lines
+// costs a few thousand parses: the lists, the column names and the drawings end up as if every
+// line had been parsed in an instant.
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace brenvix {
+
+// The positions, in order, of the lines of `batch` that can change anything: every label line,
+// the first numeric line of the batch and of each run after a label line, and the newest `bound`
+// numeric lines of each run. Lines are classified by the line grammar; `values` is scratch space.
+std::vector<std::size_t> lines_that_matter(std::span<const std::string> batch, std::size_t bound,
+                                           std::vector<double>& values);
+
+}  // namespace brenvix
