@@ -73,7 +73,8 @@ TEST_F(SpectrumTabTest, LaterRedrawsReuseTheLineAndRefitOnlyY) {
   EXPECT_EQ(a.fft_line, line);
   EXPECT_EQ(a.fft_ax->lines().size(), 1u);
   EXPECT_EQ(a.fft_line->xdata().size(), 50u);
-  EXPECT_EQ(a.fft_ax->get_xlim(), (plot::Range{1.0, 50.0})) << "100 values at Fs 100: bins 1 .. 50 Hz, the x range set anew";
+  EXPECT_EQ(a.fft_ax->get_xlim(), (plot::Range{1.0, 50.0}))
+      << "100 values at Fs 100: bins 1 .. 50 Hz, the x range set anew";
   EXPECT_EQ(a.fft_ax->get_xlim().hi, a.fft_line->xdata().back());
   const double top = *std::max_element(a.fft_line->ydata().begin(), a.fft_line->ydata().end());
   EXPECT_GE(a.fft_ax->get_ylim().hi, top) << "the y range follows the louder signal";
