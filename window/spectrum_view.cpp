@@ -50,6 +50,15 @@ void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const Spec
   if (first) ax.grid(true, plot::GridWhich::kBoth, 0.3);
 }
 
+// The spectrum's figure: one axes, 6 x 2.5 inches at 100 dpi, the only pane of `paned`, growing
+// with it.
+plot::FigureCanvas* add_spectrum_figure(QSplitter* paned) {
+  auto* canvas = new plot::FigureCanvas({.rows = 1, .width = 600, .height = 250, .dpi = 100.0}, paned);
+  paned->addWidget(canvas);
+  paned->setStretchFactor(0, 1);
+  return canvas;
+}
+
 void request_draw(plot::FigureCanvas& canvas) {
   try {
     canvas.draw_idle();
@@ -66,16 +75,14 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   auto* row = add_control_row(page, fft_ctrl_frame);
   fft_paned = new QSplitter(Qt::Vertical, fft_tab);
   page->addWidget(fft_paned, 1);
-  const auto apply_fs = [this] {
-    return guarded("update_sampling_freq", [this] { update_sampling_freq(); });
-  };
+  const auto apply_fs = guarded("update_sampling_freq", [this] { update_sampling_freq(); });
 
   pack_left(row, new QLabel("Fs (Hz):", fft_ctrl_frame), 0, 4);
   sampling_freq_spin = make_spinbox(fft_ctrl_frame, 0.001, 1000000, 0.1, 10);
   bind_variable(sampling_freq_spin, sampling_freq_var);
   pack_left(row, sampling_freq_spin, 0, 10);
-  connect(sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs());
-  connect(plot_sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs());
+  connect(sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs);
+  connect(plot_sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs);
   pack_left(row, new QLabel("Window:", fft_ctrl_frame), 10, 4);
   fft_window_var = new StringVar(stored.fft_window, this);
   fft_window_combo = make_combobox(fft_ctrl_frame, {"None", "Hann", "Hamming", "Blackman", "Bartlett"}, 10,
@@ -95,12 +102,10 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
           guarded("update_fft_scale", [this] { update_fft_scale(); }));
   row->addStretch(1);
 
-  fft_canvas = new plot::FigureCanvas({.rows = 1, .width = 600, .height = 250, .dpi = 100.0}, fft_paned);
+  fft_canvas = add_spectrum_figure(fft_paned);
   fft_fig = &fft_canvas->figure();
   fft_ax = &fft_fig->axes(0);
   fft_canvas_widget = fft_canvas;
-  fft_paned->addWidget(fft_canvas_widget);
-  fft_paned->setStretchFactor(0, 1);
 }
 
 void SerialPlotter::update_fft() {

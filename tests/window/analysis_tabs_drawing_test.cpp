@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <cmath>
 #include <random>
+#include <stdexcept>
 
 #include "tests/ui/plot/plot_test_support.h"
 #include "tests/window/analysis_tab_fixture.h"
@@ -136,6 +137,19 @@ TEST_F(AnalysisTabsDrawingTest, LevelTenFillsEveryRowOfTheWaveletFigure) {
   EXPECT_FALSE(all_white(image, QRectF(last.left(), last.bottom() + 20, last.width(), 30).toRect()))
       << "\"Sample\" under the last row";
   save_shot(image, "wavelet_figure_level10");
+}
+
+TEST_F(AnalysisTabsDrawingTest, InfiniteFsShowsItsReasonInTheSpectrumsTitle) {
+  SerialPlotter& a = start_shown();
+  show_tab(a.fft_tab);
+  a.update_fft();
+  a.sampling_freq_var->set_text("inf");
+  a.last_fft_update = 0;
+  EXPECT_THROW(a.update_fft(), std::invalid_argument);
+  QCoreApplication::processEvents();  // the idle drawing
+  const std::string name = a.fft_canvas->accessibleName().toStdString();
+  EXPECT_NE(name.find("Fs=inf"), std::string::npos) << name;
+  save_shot(a.fft_tab->grab().toImage(), "fft_tab_infinite_fs");
 }
 
 }  // namespace
