@@ -3,12 +3,20 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSplitter>
 #include <QVBoxLayout>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "analysis/column_window.h"
+#include "analysis/decomposition_rows.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/handler_guard.h"
+#include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
+#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
+#include "window/stacked_figure.h"
 #include "window/widget_layout.h"
 
 namespace brenvix {
@@ -22,9 +30,29 @@ void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
   emd_max_imf_spin = make_spinbox(emd_ctrl_frame, 1, 15, 1, 5);
   bind_variable(emd_max_imf_spin, emd_max_imf_var);
   pack_left(row, emd_max_imf_spin, 0, 10);
+  connect(emd_max_imf_spin, &AnyTextSpinBox::applied, this, guarded("update_emd", [this] { update_emd(); }));
   row->addStretch(1);
 
-  make_scroll_area(emd_tab, page, emd_frame, emd_scroll_canvas, emd_scroll_frame);
+  emd_canvas = make_stacked_figure(emd_tab, page, static_cast<int>(kEmdAxes), 3400, emd_frame,
+                                   emd_scroll_canvas, emd_scroll_frame);
+  emd_fig = &emd_canvas->figure();
+  emd_axes = all_axes(*emd_canvas);
+  emd_canvas_widget = emd_canvas;
+}
+
+void SerialPlotter::update_emd() {
+  if (freeze_updates) return;
+  if (!plot_column || raw_plot_data.empty()) return;
+  if (!pass_rate_limit(last_emd_update, min_emd_interval, clock_ms())) return;
+  const std::vector<double> values = column_window(
+      raw_plot_data, *plot_column, view_window_length(plot_sample_size, kDecompositionMinValues));
+  if (values.size() < kDecompositionMinValues) return;
+  const std::optional<long long> max_imf = emd_max_imf_var->get();
+  if (!max_imf) {
+    throw std::invalid_argument("Max IMFs \"" + emd_max_imf_var->text().toStdString() +
+                                "\" is no whole number");
+  }
+  show_decomposition(*emd_canvas, emd_redraw(values, *max_imf), "EMD decomposition error: ");
 }
 
 }  // namespace brenvix

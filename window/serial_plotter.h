@@ -14,6 +14,7 @@
 //   window/spectrum_view.cpp  the FFT tab
 //   window/wavelet_view.cpp   the Wavelet tab
 //   window/emd_view.cpp       the EMD tab
+//   window/stacked_figure.cpp the tall figures of the Wavelet and EMD tabs (helpers, no members)
 //   window/shutdown.cpp       on_close
 //
 // Threads: everything runs on the GUI thread except `reader_loop`, which touches only
@@ -72,6 +73,13 @@ class RoundToggle;
 class ScrolledText;
 class StringVar;
 
+namespace plot {
+class Axes;
+class Figure;
+class FigureCanvas;
+class Line;
+}  // namespace plot
+
 // Least time between two redraws of each view, in milliseconds.
 constexpr int PLOT_UPDATE_INTERVAL_MS = 200;
 constexpr int FFT_UPDATE_INTERVAL_MS = 200;
@@ -126,6 +134,30 @@ class SerialPlotter : public QObject {
   // --- saving and clearing received data (window/save_clear.cpp)
   void save_data();
   void clear_data();
+
+  // --- spectrum view (window/spectrum_view.cpp)
+  // The spectrum of the newest `plot_sample_size` values of the selected column, at most once per
+  // `min_fft_interval`. Throws when the settings leave nothing drawable (an infinite Fs, a scale
+  // without "-"); the reason is then shown as the view's title.
+  void update_fft();
+  // The Fs fields' handler: a bad or non-positive Fs becomes 1.0; then a forced spectrum redraw.
+  void update_sampling_freq();
+  // The window and scale comboboxes' handlers: a forced spectrum redraw with the new choice.
+  void update_fft_window();
+  void update_fft_scale();
+  // Redraws the analysis view whose tab is shown (FFT, Wavelet or EMD), subject to its rate
+  // limit; called after each time-plot redraw that had values. Never throws.
+  void refresh_shown_analysis_view();
+
+  // --- wavelet view (window/wavelet_view.cpp)
+  // The signal and its wavelet decomposition, at most once per `min_wavelet_interval`. Throws
+  // when the Level field holds no whole number; a refused decomposition prints its error line.
+  void update_wavelet();
+
+  // --- EMD view (window/emd_view.cpp)
+  // The signal and its empirical mode decomposition, at most once per `min_emd_interval`. Throws
+  // when the Max IMFs field holds no whole number; a failed decomposition prints its error line.
+  void update_emd();
 
   // --- shutdown (window/shutdown.cpp)
   void on_close();
@@ -240,7 +272,12 @@ class SerialPlotter : public QObject {
   QComboBox* fft_window_combo = nullptr;
   StringVar* fft_scale_var = nullptr;
   QComboBox* fft_scale_combo = nullptr;
-  double last_fft_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  plot::FigureCanvas* fft_canvas = nullptr;  // owns fft_fig; a child of fft_paned
+  plot::Figure* fft_fig = nullptr;
+  plot::Axes* fft_ax = nullptr;
+  QWidget* fft_canvas_widget = nullptr;  // fft_canvas itself, the pane of fft_paned
+  std::shared_ptr<plot::Line> fft_line;  // none until the first drawing, then only new data
+  double last_fft_update = 0;            // ms since the epoch of the last redraw; 0: none yet
   int min_fft_interval = FFT_UPDATE_INTERVAL_MS;
 
   // ------------------------------------------------------------- wavelet view
@@ -252,7 +289,11 @@ class SerialPlotter : public QObject {
   QFrame* wavelet_frame = nullptr;
   QScrollArea* wavelet_scroll_canvas = nullptr;
   QWidget* wavelet_scroll_frame = nullptr;
-  double last_wavelet_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  plot::FigureCanvas* wavelet_canvas = nullptr;  // owns wavelet_fig; in wavelet_scroll_frame
+  plot::Figure* wavelet_fig = nullptr;
+  std::vector<plot::Axes*> wavelet_axes;     // 12 rows, top to bottom
+  QWidget* wavelet_canvas_widget = nullptr;  // wavelet_canvas itself
+  double last_wavelet_update = 0;            // ms since the epoch of the last redraw; 0: none yet
   int min_wavelet_interval = WAVELET_UPDATE_INTERVAL_MS;
 
   // ------------------------------------------------------------- EMD view
@@ -262,7 +303,11 @@ class SerialPlotter : public QObject {
   QFrame* emd_frame = nullptr;
   QScrollArea* emd_scroll_canvas = nullptr;
   QWidget* emd_scroll_frame = nullptr;
-  double last_emd_update = 0;  // ms since the epoch of the last redraw; 0: none yet
+  plot::FigureCanvas* emd_canvas = nullptr;  // owns emd_fig; in emd_scroll_frame
+  plot::Figure* emd_fig = nullptr;
+  std::vector<plot::Axes*> emd_axes;     // 17 rows, top to bottom
+  QWidget* emd_canvas_widget = nullptr;  // emd_canvas itself
+  double last_emd_update = 0;            // ms since the epoch of the last redraw; 0: none yet
   int min_emd_interval = EMD_UPDATE_INTERVAL_MS;
 
  private:

@@ -1,17 +1,73 @@
-// The FFT tab: Fs, window and scale settings, and the spectrum below them.
+// The FFT tab: Fs, window and scale settings, and the spectrum below them; and the refresh of the
+// shown analysis view that follows each time-plot redraw.
+#include "analysis/spectrum_view.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QVBoxLayout>
+#include <stdexcept>
 
+#include "analysis/column_window.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/handler_guard.h"
+#include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
+#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
 #include "window/widget_layout.h"
 
 namespace brenvix {
+namespace {
+
+plot::Scale scale_named(std::string_view name) {
+  return name == "log" ? plot::Scale::kLog : plot::Scale::kLinear;
+}
+
+// Puts one drawing on the axes: the line is made by the first drawing (which also sets the labels
+// and the grid) and afterwards only given new data, with the y range refitted.
+void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const SpectrumDrawing& drawing) {
+  const bool first = !line;
+  if (first) {
+    line = ax.plot(drawing.freq, drawing.magnitude, {.color = plot::colours::kTabOrange, .linewidth = 1.0});
+  } else {
+    line->set_data(drawing.freq, drawing.magnitude);
+  }
+  ax.set_xscale(scale_named(drawing.x_scale));
+  ax.set_yscale(scale_named(drawing.y_scale));
+  ax.set_xlim(drawing.freq.front(), drawing.freq.back());
+  if (first) {
+    ax.set_xlabel("Frequency (Hz)");
+    ax.set_ylabel("Magnitude");
+  } else {
+    ax.relim();
+    ax.autoscale_view(false, true);
+  }
+  ax.set_title(drawing.title);
+  if (first) ax.grid(true, plot::GridWhich::kBoth, 0.3);
+}
+
+// The spectrum's figure: one axes, 6 x 2.5 inches at 100 dpi, the only pane of `paned`, growing
+// with it.
+plot::FigureCanvas* add_spectrum_figure(QSplitter* paned) {
+  auto* canvas = new plot::FigureCanvas({.rows = 1, .width = 600, .height = 250, .dpi = 100.0}, paned);
+  paned->addWidget(canvas);
+  paned->setStretchFactor(0, 1);
+  return canvas;
+}
+
+void request_draw(plot::FigureCanvas& canvas) {
+  try {
+    canvas.draw_idle();
+  } catch (const std::exception&) {
+    canvas.draw();
+  }
+}
+
+}  // namespace
 
 void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   auto* page = new QVBoxLayout(fft_tab);
@@ -19,17 +75,22 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   auto* row = add_control_row(page, fft_ctrl_frame);
   fft_paned = new QSplitter(Qt::Vertical, fft_tab);
   add_pane_area(page, fft_paned);
+  const auto apply_fs = guarded("update_sampling_freq", [this] { update_sampling_freq(); });
 
   pack_left(row, new QLabel("Fs (Hz):", fft_ctrl_frame), 0, 4);
   sampling_freq_spin = make_spinbox(fft_ctrl_frame, 0.001, 1000000, 0.1, 10);
   bind_variable(sampling_freq_spin, sampling_freq_var);
   pack_left(row, sampling_freq_spin, 0, 10);
+  connect(sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs);
+  connect(plot_sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs);
   pack_left(row, new QLabel("Window:", fft_ctrl_frame), 10, 4);
   fft_window_var = new StringVar(stored.fft_window, this);
   fft_window_combo = make_combobox(fft_ctrl_frame, {"None", "Hann", "Hamming", "Blackman", "Bartlett"}, 10,
                                    /*editable=*/false);
   bind_variable(fft_window_combo, fft_window_var);
   pack_left(row, fft_window_combo, 0, 10);
+  connect(fft_window_combo, &QComboBox::activated, this,
+          guarded("update_fft_window", [this] { update_fft_window(); }));
   pack_left(row, new QLabel("Scale:", fft_ctrl_frame), 10, 4);
   fft_scale_var = new StringVar(stored.fft_scale, this);
   fft_scale_combo =
@@ -37,7 +98,64 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
                     /*editable=*/false);
   bind_variable(fft_scale_combo, fft_scale_var);
   pack_left(row, fft_scale_combo, 0, 10);
+  connect(fft_scale_combo, &QComboBox::activated, this,
+          guarded("update_fft_scale", [this] { update_fft_scale(); }));
   row->addStretch(1);
+
+  fft_canvas = add_spectrum_figure(fft_paned);
+  fft_fig = &fft_canvas->figure();
+  fft_ax = &fft_fig->axes(0);
+  fft_canvas_widget = fft_canvas;
+}
+
+void SerialPlotter::update_fft() {
+  if (freeze_updates) return;
+  if (!plot_column || raw_plot_data.empty()) return;
+  if (!pass_rate_limit(last_fft_update, min_fft_interval, clock_ms())) return;
+  const std::vector<double> values =
+      column_window(raw_plot_data, *plot_column, view_window_length(plot_sample_size, kSpectrumMinValues));
+  const SpectrumRedraw redraw =
+      spectrum_redraw(values, sampling_freq_var->get(), fft_window_var->get(), fft_scale_var->get());
+  if (redraw.drawing) {
+    show_spectrum(*fft_ax, fft_line, *redraw.drawing);
+  } else if (!redraw.error.empty()) {
+    // Nothing can be drawn until the setting changes: say why where the user looks.
+    fft_ax->set_title(redraw.error);
+  } else {
+    return;  // too few values: the view keeps what it shows
+  }
+  request_draw(*fft_canvas);
+  if (!redraw.drawing) throw std::invalid_argument(redraw.error);
+}
+
+void SerialPlotter::update_sampling_freq() {
+  if (fs_falls_back(sampling_freq_var->get())) sampling_freq_var->set(1.0);
+  last_fft_update = 0;
+  update_fft();
+}
+
+void SerialPlotter::update_fft_window() {
+  last_fft_update = 0;
+  update_fft();
+}
+
+void SerialPlotter::update_fft_scale() {
+  last_fft_update = 0;
+  update_fft();
+}
+
+void SerialPlotter::refresh_shown_analysis_view() {
+  try {
+    const QWidget* shown = notebook->currentWidget();
+    if (shown == fft_tab) {
+      update_fft();
+    } else if (shown == wavelet_tab) {
+      update_wavelet();
+    } else if (shown == emd_tab) {
+      update_emd();
+    }
+  } catch (...) {  // a view that cannot draw leaves the time plot's redraw unharmed
+  }
 }
 
 }  // namespace brenvix

@@ -76,6 +76,7 @@ void SerialPlotter::update_plot() {
   draw_trigger_marks();
   ax->set_title("Plot of " + column_var->get());
   canvas->draw_idle();
+  refresh_shown_analysis_view();
 }
 
 void SerialPlotter::draw_time_plot_line(bool use_time_axis) {

@@ -3,12 +3,20 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QSplitter>
 #include <QVBoxLayout>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "analysis/column_window.h"
+#include "analysis/decomposition_rows.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/handler_guard.h"
+#include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
+#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
+#include "window/stacked_figure.h"
 #include "window/widget_layout.h"
 
 namespace brenvix {
@@ -23,14 +31,39 @@ void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
                                      /*editable=*/false);
   bind_variable(wavelet_type_combo, wavelet_type_var);
   pack_left(row, wavelet_type_combo, 0, 10);
+  connect(wavelet_type_combo, &QComboBox::activated, this,
+          guarded("update_wavelet", [this] { update_wavelet(); }));
   pack_left(row, new QLabel("Level:", wavelet_ctrl_frame), 10, 4);
   wavelet_level_var = new IntVar(stored.wavelet_level, this);
   wavelet_level_spin = make_spinbox(wavelet_ctrl_frame, 1, 10, 1, 5);
   bind_variable(wavelet_level_spin, wavelet_level_var);
   pack_left(row, wavelet_level_spin, 0, 10);
+  connect(wavelet_level_spin, &AnyTextSpinBox::applied, this,
+          guarded("update_wavelet", [this] { update_wavelet(); }));
   row->addStretch(1);
 
-  make_scroll_area(wavelet_tab, page, wavelet_frame, wavelet_scroll_canvas, wavelet_scroll_frame);
+  wavelet_canvas = make_stacked_figure(wavelet_tab, page, static_cast<int>(kWaveletAxes), 2400, wavelet_frame,
+                                       wavelet_scroll_canvas, wavelet_scroll_frame);
+  wavelet_fig = &wavelet_canvas->figure();
+  wavelet_axes = all_axes(*wavelet_canvas);
+  wavelet_canvas_widget = wavelet_canvas;
+}
+
+void SerialPlotter::update_wavelet() {
+  if (freeze_updates) return;
+  if (!plot_column || raw_plot_data.empty()) return;
+  if (!pass_rate_limit(last_wavelet_update, min_wavelet_interval, clock_ms())) return;
+  const std::vector<double> values = column_window(
+      raw_plot_data, *plot_column, view_window_length(plot_sample_size, kDecompositionMinValues));
+  if (values.size() < kDecompositionMinValues) return;
+  const std::string wavelet = wavelet_type_var->get();
+  const std::optional<long long> level = wavelet_level_var->get();
+  if (!level) {
+    throw std::invalid_argument("Level \"" + wavelet_level_var->text().toStdString() +
+                                "\" is no whole number");
+  }
+  show_decomposition(*wavelet_canvas, wavelet_redraw(values, wavelet, *level),
+                     "Wavelet decomposition error: ");
 }
 
 }  // namespace brenvix

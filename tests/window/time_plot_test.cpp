@@ -1,6 +1,7 @@
 // The parser, the column chooser and the time plot inside the real application object, offscreen,
 // with the views' clock set by the test instead of waiting.
 #include <QComboBox>
+#include <QTabWidget>
 #include <cmath>
 #include <random>
 #include <string>
@@ -371,6 +372,27 @@ TEST_F(TimePlotTest, ALongBatchEndsAsIfEveryLineHadBeenParsed) {
     TearDown();
     SetUp();
   }
+}
+
+}  // namespace
+}  // namespace brenvix::test
+
+namespace brenvix::test {
+namespace {
+
+// Each accepted time-plot redraw refreshes the analysis tab that is shown, and only that one.
+TEST_F(TimePlotTest, AnAcceptedRedrawRefreshesTheShownAnalysisTab) {
+  start_at();
+  receive_rows(10);
+  EXPECT_FALSE(app->fft_line) << "the Serial Output tab is shown";
+  app->notebook->setCurrentWidget(app->fft_tab);
+  now += 100;
+  receive_rows(1, 10);
+  EXPECT_FALSE(app->fft_line) << "a dropped request refreshes nothing";
+  now += 100;
+  receive_rows(1, 11);
+  ASSERT_TRUE(app->fft_line);
+  EXPECT_EQ(app->fft_line->xdata().size(), 5u) << "11 values give 5 bins after bin 0";
 }
 
 }  // namespace

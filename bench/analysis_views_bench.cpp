@@ -1,0 +1,159 @@
+// The analysis views' redraws through the application object on the offscreen platform: the
+// spectrum (transform, line, idle drawing), and the Wavelet and EMD views (decomposition, every
+// row rebuilt, the tall figure drawn at once), each with its rate limit reset between runs. The
+// EMD figure is also measured without its decomposition, and the decomposition without drawing.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTabWidget>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "analysis/decomposition_rows.h"
+#include "ui/plot/figure_canvas.h"
+#include "ui/root_window.h"
+#include "ui/settings_variable.h"
+#include "ui/theme.h"
+#include "window/serial_plotter.h"
+#include "window/stacked_figure.h"
+
+namespace {
+
+using namespace brenvix;
+
+// A live-like signal: two sines, noise and a slow trend.
+std::vector<double> live_like(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 0.2);
+  std::vector<double> y(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i);
+    y[i] = std::sin(t / 15.0) + 0.5 * std::sin(t / 3.0) + 0.0004 * t + noise(random);
+  }
+  return y;
+}
+
+// The window on the offscreen platform, `n` rows of one value each, column 0 selected and the
+// tab of the measured view shown, in a window of 1000 x 800 pixels; or, not shown, with every
+// figure drawn at the size it asks for (the spectrum's 6 x 2.5 inches at 100 dpi).
+struct ShownApp {
+  std::unique_ptr<RootWindow> root = std::make_unique<RootWindow>();
+  SerialPlotter* app = new SerialPlotter(root.get());
+
+  ShownApp(std::size_t n, QWidget* SerialPlotter::*tab, bool show = true) {
+    app->raw_plot_data.set_bound(n);
+    for (double v : live_like(n, 3))
+      app->raw_plot_data.push_back(std::make_shared<const std::vector<double>>(1, v));
+    app->plot_sample_size = static_cast<long long>(n);
+    app->plot_column = 0;
+    app->notebook->setCurrentWidget(app->*tab);
+    if (show) {
+      root->resize(1000, 800);  // widened to what the toolbar needs
+      root->show();
+    }
+    QApplication::processEvents();
+  }
+};
+
+// Arguments: values, window shown (1) or not (0, the figure at 600 x 250 pixels).
+void BM_SpectrumView(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ShownApp shown(n, &SerialPlotter::fft_tab, state.range(1) != 0);
+  SerialPlotter& app = *shown.app;
+  int drawings = 0;
+  QObject::connect(app.fft_canvas, &plot::FigureCanvas::drawn, [&drawings] { ++drawings; });
+  for (auto _ : state) {
+    app.last_fft_update = 0;
+    app.update_fft();
+    QApplication::processEvents();  // runs the idle drawing it asked for
+  }
+  state.counters["drawings_per_redraw"] =
+      static_cast<double>(drawings) / static_cast<double>(state.iterations());
+  state.counters["width"] = app.fft_canvas->image().width();
+  state.counters["height"] = app.fft_canvas->image().height();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_SpectrumView)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: values, level.
+void BM_WaveletView(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ShownApp shown(n, &SerialPlotter::wavelet_tab);
+  SerialPlotter& app = *shown.app;
+  app.wavelet_level_var->set(state.range(1));
+  for (auto _ : state) {
+    app.last_wavelet_update = 0;
+    app.update_wavelet();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_WaveletView)->Args({10000, 4})->Args({10000, 10})->Unit(benchmark::kMillisecond);
+
+// The whole EMD redraw: decomposition and drawing. Argument: values.
+void BM_EmdView(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ShownApp shown(n, &SerialPlotter::emd_tab);
+  SerialPlotter& app = *shown.app;
+  app.emd_max_imf_var->set(15);
+  for (auto _ : state) {
+    app.last_emd_update = 0;
+    app.update_emd();
+  }
+  int rows = 0;
+  for (const plot::Axes* ax : app.emd_axes) rows += ax->get_visible() ? 1 : 0;
+  state.counters["rows_shown"] = rows;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_EmdView)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The decomposition alone, as the EMD view asks for it (Max IMFs 15).
+void BM_EmdDecomposition(benchmark::State& state) {
+  const std::vector<double> values = live_like(static_cast<std::size_t>(state.range(0)), 3);
+  std::size_t rows = 0;
+  for (auto _ : state) {
+    const DecompositionRedraw redraw = emd_redraw(values, 15);
+    rows = redraw.drawing ? redraw.drawing->rows.size() : 0;
+    benchmark::DoNotOptimize(rows);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
+}
+BENCHMARK(BM_EmdDecomposition)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The drawing alone: all 17 rows of the EMD figure filled with `n` values each (the signal, 15
+// modes and the residue), cleared, drawn and shown at once by the view's own helper.
+void BM_EmdFigureDrawing(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ShownApp shown(n, &SerialPlotter::emd_tab);
+  SerialPlotter& app = *shown.app;
+  EmdResult modes;
+  for (unsigned row = 0; row < kEmdAxes - 1; ++row) modes.rows.push_back(live_like(n, 10 + row));
+  const std::vector<double> signal = live_like(n, 3);
+  DecompositionRedraw redraw;
+  redraw.drawing = emd_drawing(signal, 15, modes);
+  for (auto _ : state) show_decomposition(*app.emd_canvas, redraw, "EMD decomposition error: ");
+  state.counters["rows_shown"] = static_cast<double>(redraw.drawing->rows.size());
+  state.counters["width"] = app.emd_canvas->image().width();
+  state.counters["height"] = app.emd_canvas->image().height();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n * kEmdAxes));
+}
+BENCHMARK(BM_EmdFigureDrawing)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qt_argc = 1;
+  QApplication application(qt_argc, argv);
+  apply_light_theme(application);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,86 @@
+#include "window/stacked_figure.h"
+
+#include <QLayout>
+#include <QScrollArea>
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "ui/plot/figure_canvas.h"
+#include "window/widget_layout.h"
+
+namespace brenvix {
+namespace {
+
+constexpr double kRowLineWidth = 0.5;  // points
+constexpr double kGridAlpha = 0.3;
+constexpr double kLayoutPad = 2.0;
+
+void print_line(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
+}
+
+// Steps that clear, hide and fill the axes; may throw (the caller reports it).
+void draw_rows(const std::vector<plot::Axes*>& axes, const DecompositionDrawing& drawing) {
+  for (plot::Axes* ax : axes) {
+    ax->clear();
+    ax->set_visible(false);
+  }
+  for (std::size_t k = 0; k < drawing.rows.size() && k < axes.size(); ++k) {
+    const DecompositionRow& row = drawing.rows[k];
+    plot::Axes& ax = *axes[k];
+    ax.set_visible(true);
+    ax.plot(row.x, row.y, {.color = plot::named_colour(row.colour), .linewidth = kRowLineWidth});
+    ax.set_ylabel(row.label);
+    if (k == 0) ax.set_title(drawing.title);
+    ax.grid(true, plot::GridWhich::kMajor, kGridAlpha);
+    ax.set_xlim(0.0, drawing.x_last);
+  }
+  axes.back()->set_xlabel("Sample");
+}
+
+}  // namespace
+
+plot::FigureCanvas* make_stacked_figure(QWidget* page, QVBoxLayout* page_layout, int rows, int height,
+                                        QFrame*& outer_frame, QScrollArea*& scroll_canvas,
+                                        QWidget*& inner_frame) {
+  make_scroll_area(page, page_layout, outer_frame, scroll_canvas, inner_frame);
+  const plot::FigureOptions options{.rows = rows,
+                                    .sharex = true,
+                                    .width = 800,
+                                    .height = height,
+                                    .sizing = plot::FigureSizing::kFollowWidth,
+                                    .dpi = 100.0};
+  auto* canvas = new plot::FigureCanvas(options, inner_frame);
+  canvas->figure().tight_layout(kLayoutPad);
+  inner_frame->layout()->addWidget(canvas);
+  return canvas;
+}
+
+std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas) {
+  std::vector<plot::Axes*> axes;
+  for (int row = 0; row < canvas.figure().rows(); ++row) axes.push_back(&canvas.figure().axes(row));
+  return axes;
+}
+
+void show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
+                        std::string_view error_prefix) {
+  if (!redraw.error_line.empty()) {
+    print_line(redraw.error_line);
+    return;
+  }
+  if (!redraw.drawing) return;
+  try {
+    draw_rows(all_axes(canvas), *redraw.drawing);
+  } catch (const std::exception& e) {
+    print_line(std::string(error_prefix) + e.what());
+    return;
+  }
+  try {
+    canvas.draw();
+  } catch (...) {  // a failed drawing leaves the previous image; nothing to report
+  }
+}
+
+}  // namespace brenvix
