@@ -49,8 +49,8 @@ class DoubleVar;
 class IntVar;
 class OneShotTimers;
 class RoundToggle;
-class ScrolledText;
 class StringVar;
+class TextView;
 
 constexpr int PLOT_UPDATE_INTERVAL_MS = 200;
 constexpr int FFT_UPDATE_INTERVAL_MS = 200;
@@ -156,7 +156,7 @@ class SerialPlotter : public QObject {
   QWidget* fft_tab = nullptr;
   QWidget* wavelet_tab = nullptr;
   QWidget* emd_tab = nullptr;
-  ScrolledText* text = nullptr;
+  TextView* text = nullptr;
 
   // Plot tab.
   QFrame* plot_frame = nullptr;
