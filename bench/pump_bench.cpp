@@ -49,6 +49,8 @@ void BM_TextStepForBatch(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   brenvix::RootWindow root;
   auto* app = new brenvix::SerialPlotter(&root);
+  root.resize(1000, 700);
+  root.show();
   app->max_text_lines = state.range(1);
   app->full_text_history.set_bound(static_cast<std::size_t>(state.range(1)));  // as Max Lines sets both
   app->timestamp_var->set(true);
@@ -71,12 +73,27 @@ BENCHMARK(BM_TextStepForBatch)
     ->Args({1000, 1000})
     ->Unit(benchmark::kMillisecond);
 
+// The view's share of a tick: appending 10,000 stamped lines, trimming and scrolling to the end.
+void BM_ViewAppend(benchmark::State& state) {
+  std::vector<std::string> batch;
+  for (std::size_t i = 0; i < 10000; ++i) batch.push_back("[12:34:56.789] " + numbered_line(i, 12));
+  brenvix::TextView view(10, 80);
+  view.resize(700, 300);
+  view.show();
+  for (auto _ : state) view.append_lines(batch, state.range(0));
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * batch.size()));
+}
+// Argument: the Max Lines bound.
+BENCHMARK(BM_ViewAppend)->Arg(1000)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The first tick after a freeze of 60 s at 50,000 lines a second: 3 million lines in each queue,
 // appended by another thread as the reader does. Timed once; RSS before and after.
 void BM_TickAfterLongFreeze(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   brenvix::RootWindow root;
   auto* app = new brenvix::SerialPlotter(&root);
+  root.resize(1000, 700);
+  root.show();
   app->timestamp_var->set(true);
   const double rss_start = rss_mb();
   for (auto _ : state) {
@@ -138,6 +155,7 @@ void BM_LongLineAppendAndPaint(benchmark::State& state) {
   const std::vector<std::string> batch{piece};
   brenvix::TextView view(10, 80);
   view.resize(700, 300);
+  view.show();
   for (auto _ : state) {
     view.clear();
     view.append_lines(batch, 1000);
@@ -154,6 +172,7 @@ void BM_PaintInTheMiddleOfLongLine(benchmark::State& state) {
   const std::vector<std::string> batch{piece};
   brenvix::TextView view(10, 80);
   view.resize(700, 300);
+  view.show();
   view.append_lines(batch, 1000);
   QScrollBar* bar = view.verticalScrollBar();
   for (auto _ : state) {
@@ -177,6 +196,7 @@ void BM_PaintFullView(benchmark::State& state) {
   }
   brenvix::TextView view(10, 80);
   view.resize(1000, 800);
+  view.show();
   view.append_lines(batch, 1000);
   for (auto _ : state) paint(view);
 }
@@ -192,6 +212,7 @@ void BM_ViewMemory(benchmark::State& state) {
     const double before = rss_mb();
     auto view = std::make_unique<brenvix::TextView>(10, 80);
     view->resize(700, 300);
+    view->show();
     for (std::size_t added = 0; added < lines; added += batch.size()) view->append_lines(batch, 1000000);
     paint(*view);
     state.counters["text_MB"] = static_cast<double>(lines * 40) / (1024.0 * 1024.0);

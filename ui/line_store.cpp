@@ -160,9 +160,11 @@ void LineStore::begin_line() {
 
 void LineStore::end_line() {
   // A carriage return before the line feed is the line end of most devices, not a mark.
-  const std::string_view text = line(last_serial());  // its line feed included, as it is the last
+  // The line and its line feed were just written to the end of the last chunk.
+  const Chunk& last = chunks_.back();
+  const bool ends_with_cr = stream_end_ - starts_.back() >= 2 && last.data[last.size - 2] == '\r';
   const auto cr_cells = static_cast<std::uint64_t>(mark_cells('\r'));
-  if (text.size() >= 2 && text[text.size() - 2] == '\r' && cells(last_serial()) >= cr_cells) {
+  if (ends_with_cr && cells(last_serial()) >= cr_cells) {
     set_open_cells(cells(last_serial()) - cr_cells);
   }
 }

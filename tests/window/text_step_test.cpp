@@ -70,8 +70,16 @@ TEST_F(TextStepTest, LargeBatchKeepsTheNewestLinesOnly) {
   EXPECT_EQ(app->text->line_text(998).mid(kStamp), "line 300000");
   EXPECT_EQ(app->text->line_text(999), "");
   EXPECT_TRUE(app->text->shows_end());
-  std::lock_guard lock(app->text_buffer_lock);
-  EXPECT_TRUE(app->text_buffer.empty());
+  {
+    std::lock_guard lock(app->text_buffer_lock);
+    EXPECT_TRUE(app->text_buffer.empty());
+  }
+  // After the tick the batch is freed on a thread of its own while the program goes on.
+  QCoreApplication::processEvents();
+  queue({"after\n"});
+  app->process_text_buffer();
+  EXPECT_EQ(app->text->line_text(999), "");
+  EXPECT_EQ(app->text->line_text(998).mid(kStamp), "after");
 }
 
 // Pieces without a line feed before the first kept line feed still belong to a kept line: they
