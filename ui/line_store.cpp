@@ -80,6 +80,12 @@ void LineStore::append(std::span<const std::string> pieces, long long max_lines)
     clear();
     return;
   }
+  const auto bound = static_cast<std::size_t>(max_lines);
+  if (starts_.bound() < bound) {
+    // A higher bound than before: the rings must hold that many before lines are added.
+    starts_.set_bound(bound);
+    cells_.set_bound(bound);
+  }
   std::size_t from = 0;
   std::size_t offset = 0;
   if (const auto cut = find_cut(pieces, max_lines)) {
@@ -96,7 +102,6 @@ void LineStore::append(std::span<const std::string> pieces, long long max_lines)
       append_text(text, max_lines);
     }
   }
-  const auto bound = static_cast<std::size_t>(max_lines);
   while (line_count() > bound) drop_oldest();
   starts_.set_bound(bound);  // gives back the slots of a higher bound
   cells_.set_bound(bound);

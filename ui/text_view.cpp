@@ -156,6 +156,11 @@ void TextView::selection_changed() {
   if (!QAccessible::isActive()) return;
   const int a = offset_of(anchor_);
   const int c = offset_of(caret_);
+  if (a == c) {
+    QAccessibleTextCursorEvent moved(this, c);
+    QAccessible::updateAccessibility(&moved);
+    return;
+  }
   QAccessibleTextSelectionEvent selection(this, std::min(a, c), std::max(a, c));
   selection.setCursorPosition(c);
   QAccessible::updateAccessibility(&selection);

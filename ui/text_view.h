@@ -92,6 +92,9 @@ class TextView : public QAbstractScrollArea {
   TextPos pos_at_point(QPointF point) const;
   // Scrolls so that `pos` is on screen.
   void scroll_to(TextPos pos);
+  // The text at the front that append_lines(lines, max_lines) would drop: what screen readers
+  // are told is removed.
+  QString text_to_be_dropped(std::span<const std::string> lines, long long max_lines) const;
 
   QSize sizeHint() const override;
 
@@ -161,9 +164,8 @@ class TextView : public QAbstractScrollArea {
   void replace_selection(const QString& text, int extend_before, int extend_after);
   void put_on_selection_clipboard() const;
 
-  // Screen readers (text_view_accessible.cpp): the text that appending `lines` will drop from
-  // the front, and the events for a change from `old_count` characters.
-  QString text_to_be_dropped(std::span<const std::string> lines, long long max_lines) const;
+  // Tells screen readers that `removed` left the front and what follows the old text's
+  // remaining `old_count - removed` characters was added (text_view_accessible.cpp).
   void announce_change(const QString& removed, int old_count, bool replaced);
 
   LineStore store_;

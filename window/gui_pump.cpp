@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <span>
+#include <system_error>
 #include <thread>
 
 #if defined(__GLIBC__)
@@ -33,12 +34,16 @@ void release(std::vector<std::string>&& batch) {
   auto lines = std::make_shared<std::vector<std::string>>(std::move(batch));
   // After the tick, when the plot step has freed its copy of the lines as well.
   QTimer::singleShot(0, [lines]() mutable {
-    std::thread([lines = std::move(lines)]() mutable {
-      lines.reset();
+    try {
+      std::thread([lines = std::move(lines)]() mutable {
+        lines.reset();
 #if defined(__GLIBC__)
-      malloc_trim(0);
+        malloc_trim(0);
 #endif
-    }).detach();
+      }).detach();
+    } catch (const std::system_error&) {
+      lines.reset();  // no thread to be had: freed here, as a small batch is
+    }
   });
 }
 

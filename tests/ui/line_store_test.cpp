@@ -70,14 +70,15 @@ TEST(LineStoreTest, PiecesWithoutLineFeedContinueTheLine) {
 }
 
 // Whatever the pieces and the bound, the store holds what appending everything and trimming
-// afterwards would hold, also when a later bound is lower (the next append trims to it).
+// afterwards would hold, also when the bound goes down or up between appends (each append trims
+// to its own bound).
 TEST(LineStoreTest, SameAsAppendingEverythingThenTrimming) {
   std::mt19937 random(12345);
   for (int round = 0; round < 300; ++round) {
-    const long long bound = std::uniform_int_distribution<long long>(0, 12)(random);
     LineStore store;
     std::string all;
-    for (int batch = 0; batch < 3; ++batch) {
+    for (int batch = 0; batch < 4; ++batch) {
+      const long long this_bound = std::uniform_int_distribution<long long>(0, 12)(random);
       std::vector<std::string> pieces(std::uniform_int_distribution<int>(0, 8)(random));
       for (auto& piece : pieces) {
         const int length = std::uniform_int_distribution<int>(0, 5)(random);
@@ -85,7 +86,6 @@ TEST(LineStoreTest, SameAsAppendingEverythingThenTrimming) {
           piece += "ab\n\n\r"[std::uniform_int_distribution<int>(0, 4)(random)];
         all += piece;
       }
-      const long long this_bound = batch == 2 ? std::max(0LL, bound - 3) : bound;
       store.append(pieces, this_bound);
       const auto expected = last_lines(all, this_bound);
       ASSERT_EQ(lines_of(store), expected)

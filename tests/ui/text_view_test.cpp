@@ -17,11 +17,6 @@
 
 #include "tests/ui/widget_test_support.h"
 
-// Readable failures.
-void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
 namespace brenvix {
 namespace {
 
@@ -350,6 +345,36 @@ TEST_F(TextViewTest, ScreenReadersReadTheWholeTextTheCaretAndTheSelection) {
   EXPECT_EQ(end, 7);
   EXPECT_FALSE(text->characterRect(0).isEmpty());
   EXPECT_EQ(text->offsetAtPoint(area()->mapToGlobal(view->character_rect(pos(1, 0)).center())), 7);
+}
+
+// Screen readers are told what an append drops from the front: exactly the text that is gone
+// afterwards, the rest of the old text staying in front of the new.
+TEST_F(TextViewTest, TextToBeDroppedIsWhatAnAppendRemoves) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    long long max_lines;
+    QString dropped;
+  };
+  const Case cases[] = {
+      {"nothing dropped", {"four\n"}, 10, ""},
+      {"the first line", {"four\n"}, 4, "one\n"},
+      {"two lines", {"four\n", "five"}, 3, "one\ntwo\n"},
+      {"everything, the batch alone fills the view", {"a\n", "b\n", "c"}, 2, "one\ntwo\nthree\n"},
+      {"everything, no lines kept", {"x\n"}, 0, "one\ntwo\nthree\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->clear();
+    view->append_lines(std::vector<std::string>{"one\n", "two\n", "three\n"}, 100);
+    const QString before = view->toPlainText();
+    const QString dropped = view->text_to_be_dropped(c.lines, c.max_lines);
+    EXPECT_EQ(dropped, c.dropped);
+    view->append_lines(c.lines, c.max_lines);
+    if (dropped != before) {
+      EXPECT_TRUE(view->toPlainText().startsWith(before.mid(dropped.size())));
+    }
+  }
 }
 
 }  // namespace

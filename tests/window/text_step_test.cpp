@@ -119,7 +119,7 @@ TEST_F(TextStepTest, SelectionSurvivesATickThatScrollsToTheEnd) {
   EXPECT_TRUE(app->text->shows_end());
 }
 
-TEST_F(TextStepTest, LowerMaxLinesTrimsAtTheNextTickThatShowsLines) {
+TEST_F(TextStepTest, ChangedMaxLinesAppliesAtTheNextTickThatShowsLines) {
   start();
   app->timestamp_var->set(false);
   std::vector<std::string> lines;
@@ -132,6 +132,12 @@ TEST_F(TextStepTest, LowerMaxLinesTrimsAtTheNextTickThatShowsLines) {
   queue({"101\n"});
   app->process_text_buffer();
   EXPECT_EQ(app->text->line_count(), 10);
+  EXPECT_EQ(app->text->line_text(0), "93");
+  // Raised again, the bound lets the view grow past the old one.
+  app->max_text_lines = 1000;
+  queue(std::vector<std::string>(50, "more\n"));
+  app->process_text_buffer();
+  EXPECT_EQ(app->text->line_count(), 60);
   EXPECT_EQ(app->text->line_text(0), "93");
 }
 
