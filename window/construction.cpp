@@ -19,8 +19,8 @@
 #include "ui/flow_row.h"
 #include "ui/handler_guard.h"
 #include "ui/round_toggle.h"
-#include "ui/scrolled_text.h"
 #include "ui/settings_variable.h"
+#include "ui/text_view.h"
 #include "ui/theme.h"
 #include "ui/timers.h"
 #include "window/rate_limit.h"
@@ -60,7 +60,7 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
   outer->setSpacing(0);
   build_toolbar(stored);
   build_notebook();
-  text = new ScrolledText(10, 80, text_tab);
+  text = new TextView(10, 80, text_tab);
   auto* text_layout = new QVBoxLayout(text_tab);
   text_layout->setContentsMargins(5, 5, 5, 5);
   text_layout->addWidget(text);

@@ -1,16 +1,22 @@
 // The GUI pump: every `update_interval` ms it moves the queued lines into the text view and the
 // history, then through the parser. Also the Freeze button.
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
-#include <string_view>
+#include <memory>
+#include <span>
+#include <system_error>
+#include <thread>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "acquisition/plot_batch.h"
-#include "ui/scrolled_text.h"
+#include "ui/line_store.h"
 #include "ui/settings_variable.h"
+#include "ui/text_view.h"
 #include "ui/theme.h"
 #include "ui/timers.h"
 #include "window/serial_plotter.h"
@@ -18,29 +24,28 @@
 namespace brenvix {
 namespace {
 
-// The view counts lines by line feeds; a carriage return that ends no line would start a new
-// block in the text widget, so it is shown as a visible mark instead. The history keeps it.
-QString text_for_view(std::string_view shown) {
-  QString view = QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
-  for (qsizetype i = 0; i < view.size(); ++i) {
-    if (view[i] == u'\r' && (i + 1 >= view.size() || view[i + 1] != u'\n')) view[i] = QChar(0x240D);
-    if (view[i] == QChar::ParagraphSeparator) view[i] = QChar(0x00B6);
-  }
-  return view;
-}
+// A batch of this many lines or more (after a long freeze, from a fast device) is freed on a
+// thread of its own once the tick is over, and the allocator then gives its free pages back to
+// the system: millions of small frees and the trim would otherwise hold up the window.
+constexpr std::size_t kLargeBatch = 100000;
 
-// The part of a batch that can still be visible after trimming to `max_lines` lines: when the
-// batch alone holds that many line feeds, everything up to the line feed that starts the kept
-// lines would be trimmed at once, so it is never inserted.
-std::string_view visible_tail(std::string_view batch, long long max_lines, bool& replaces_view) {
-  const auto line_feeds = static_cast<long long>(std::count(batch.begin(), batch.end(), '\n'));
-  replaces_view = line_feeds >= max_lines;
-  if (!replaces_view) return batch;
-  if (max_lines <= 0) return {};
-  long long to_skip = line_feeds - max_lines + 1;
-  std::size_t pos = 0;
-  while (to_skip-- > 0) pos = batch.find('\n', pos) + 1;
-  return batch.substr(pos);
+// Takes a large `batch` away to be freed that way; a smaller one is left to its owner.
+void release(std::vector<std::string>&& batch) {
+  if (batch.size() < kLargeBatch) return;
+  auto lines = std::make_shared<std::vector<std::string>>(std::move(batch));
+  // After the tick, when the plot step has freed its copy of the lines as well.
+  QTimer::singleShot(0, [lines]() mutable {
+    try {
+      std::thread([lines = std::move(lines)]() mutable {
+        lines.reset();
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+      }).detach();
+    } catch (const std::system_error&) {
+      lines.reset();  // no thread to be had: freed here, as a small batch is
+    }
+  });
 }
 
 }  // namespace
@@ -65,53 +70,25 @@ void SerialPlotter::process_text_buffer() {
     if (text_buffer.empty()) return;
     batch.swap(text_buffer);
   }
-  text->setReadOnly(false);
-
-  const bool stamped = timestamp_var->get();
-  std::string shown_batch;
-  std::string shown;
-  for (const auto& line : batch) {
-    shown.clear();
-    if (stamped) time_stamps_.append_prefix(std::chrono::system_clock::now(), shown);
-    shown += line;
-    shown_batch += shown;
-    std::lock_guard lock(history_lock);
-    full_text_history.push_back(shown);
-  }
-  // One insertion per batch: the widget lays out and repaints once.
-  QTextDocument* document = text->document();
-  QTextCursor cursor(document);
-  bool replaces_view = false;
-  const std::string_view tail = visible_tail(shown_batch, max_text_lines, replaces_view);
-  cursor.beginEditBlock();
-  if (replaces_view) {
-    cursor.select(QTextCursor::Document);
-  } else {
-    cursor.movePosition(QTextCursor::End);
-  }
-  cursor.insertText(text_for_view(tail));
-  cursor.endEditBlock();
-
-  // Trim to max_text_lines lines, counted as line feeds plus one: the first `excess` lines go.
-  const long long line_count = document->blockCount();
-  if (line_count > max_text_lines) {
-    const long long excess = line_count - max_text_lines;
-    QTextCursor trim(document);
-    trim.beginEditBlock();
-    // Jump straight to the first kept line; stepping line by line would lay out every one.
-    trim.setPosition(0);
-    if (excess >= line_count) {
-      trim.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    } else {
-      trim.setPosition(document->findBlockByNumber(static_cast<int>(excess)).position(),
-                       QTextCursor::KeepAnchor);
+  // Only lines that can still be kept are stamped and stored: the history keeps its newest
+  // `bound` entries, the view its last max_text_lines lines. The result is the same as showing
+  // every line and trimming afterwards, at the cost of what is kept.
+  const std::size_t history_from = batch.size() - std::min(batch.size(), full_text_history.bound());
+  const std::size_t view_from = first_kept_piece(batch, max_text_lines);
+  if (timestamp_var->get()) {
+    for (std::size_t i = std::min(history_from, view_from); i < batch.size(); ++i) {
+      std::string shown;
+      shown.reserve(16 + batch[i].size());
+      time_stamps_.append_prefix(std::chrono::system_clock::now(), shown);
+      batch[i] = std::move(shown += batch[i]);
     }
-    trim.removeSelectedText();
-    trim.endEditBlock();
   }
-  text->moveCursor(QTextCursor::End);
-  text->ensureCursorVisible();
-  text->setReadOnly(true);
+  for (std::size_t i = history_from; i < batch.size(); ++i) {
+    std::lock_guard lock(history_lock);
+    full_text_history.push_back(batch[i]);
+  }
+  text->append_lines(std::span(batch).subspan(view_from), max_text_lines);
+  release(std::move(batch));
 }
 
 void SerialPlotter::process_plot_buffer() {
@@ -133,6 +110,7 @@ void SerialPlotter::process_plot_buffer() {
       process_line_for_plot(batch[i]);
   }
   if (plot_column) update_plot();
+  release(std::move(batch));
 }
 
 void SerialPlotter::toggle_freeze() {

@@ -70,8 +70,8 @@ class DoubleVar;
 class IntVar;
 class OneShotTimers;
 class RoundToggle;
-class ScrolledText;
 class StringVar;
+class TextView;
 
 namespace plot {
 class Axes;
@@ -191,7 +191,7 @@ class SerialPlotter : public QObject {
   BoundedRing<std::string> full_text_history;  // lines as shown, newest `max_text_lines`
   std::mutex history_lock;                     // guards full_text_history only
   bool freeze_updates = false;
-  ScrolledText* text = nullptr;
+  TextView* text = nullptr;
 
   // ------------------------------------------------------------- toolbar
   QFrame* frame = nullptr;

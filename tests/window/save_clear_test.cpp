@@ -13,8 +13,8 @@
 #include "tests/window/app_fixture.h"
 #include "ui/plot/axes.h"
 #include "ui/round_toggle.h"
-#include "ui/scrolled_text.h"
 #include "ui/settings_variable.h"
+#include "ui/text_view.h"
 
 namespace brenvix::test {
 namespace {

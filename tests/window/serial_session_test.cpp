@@ -1,14 +1,13 @@
 // Connecting to a device, watching its lines arrive in the text view, freezing, disconnecting and
 // closing the window: through a real pseudo-terminal.
 #include <QPushButton>
-#include <QTextBlock>
 #include <fstream>
 #include <sstream>
 
 #include "tests/fake_device.h"
 #include "tests/window/app_fixture.h"
-#include "ui/scrolled_text.h"
 #include "ui/settings_variable.h"
+#include "ui/text_view.h"
 
 namespace brenvix::test {
 namespace {
@@ -60,8 +59,8 @@ TEST_F(SerialSessionTest, ReceivedLinesAppearStampedAndPiecesStaySeparate) {
     EXPECT_EQ(entries[i].substr(15), lines[i]);
   }
   // The piece without a line feed runs on into the next one on the same visual line.
-  EXPECT_EQ(app->text->document()->blockCount(), 3);
-  const std::string second = app->text->document()->findBlockByNumber(1).text().toStdString();
+  EXPECT_EQ(app->text->line_count(), 3);
+  const std::string second = app->text->line_text(1).toStdString();
   ASSERT_EQ(second.size(), 15u + 4 + 15 + 1) << second;
   EXPECT_TRUE(starts_with_stamp(second)) << second;
   EXPECT_EQ(second.substr(15, 4), "12,3");
@@ -116,10 +115,10 @@ TEST_F(SerialSessionTest, ViewKeepsMaxLinesCountedAsLineFeedsPlusOne) {
   const auto entries = history();
   ASSERT_EQ(entries.size(), 500u);
   EXPECT_EQ(entries.front(), "line 101\n");
-  const QTextDocument* doc = app->text->document();
-  EXPECT_EQ(doc->blockCount(), 500);
-  EXPECT_EQ(doc->firstBlock().text().toStdString(), "line 102");
-  EXPECT_EQ(doc->lastBlock().text().toStdString(), "");
+  const TextView* view = app->text;
+  EXPECT_EQ(view->line_count(), 500);
+  EXPECT_EQ(view->line_text(0).toStdString(), "line 102");
+  EXPECT_EQ(view->line_text(499).toStdString(), "");
   EXPECT_TRUE(app->text->isReadOnly());
 }
 
@@ -138,11 +137,11 @@ TEST_F(SerialSessionTest, TrimmedViewIsTheSameHoweverTheLinesAreBatched) {
       }
       app->process_text_buffer();
     }
-    const QTextDocument* doc = app->text->document();
-    ASSERT_EQ(doc->blockCount(), 500);
-    EXPECT_EQ(doc->firstBlock().text().toStdString(), "line 102");
-    EXPECT_EQ(doc->findBlockByNumber(498).text().toStdString(), "line 600");
-    EXPECT_EQ(doc->lastBlock().text().toStdString(), "");
+    const TextView* view = app->text;
+    ASSERT_EQ(view->line_count(), 500);
+    EXPECT_EQ(view->line_text(0).toStdString(), "line 102");
+    EXPECT_EQ(view->line_text(498).toStdString(), "line 600");
+    EXPECT_EQ(view->line_text(499).toStdString(), "");
   }
 }
 
