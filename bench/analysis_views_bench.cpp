@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/decomposition_rows.h"
+#include "bench/offscreen_main.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/root_window.h"
 #include "ui/settings_variable.h"
@@ -148,12 +149,5 @@ BENCHMARK(BM_EmdFigureDrawing)->Arg(10000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qt_argc = 1;
-  QApplication application(qt_argc, argv);
-  apply_light_theme(application);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_offscreen_benchmarks(argc, argv);
 }

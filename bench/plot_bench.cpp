@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_main.h"
 #include "ui/plot/figure_canvas.h"
 
 namespace {
@@ -124,11 +125,5 @@ BENCHMARK(BM_StackedRedraw)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark:
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qt_argc = 1;
-  QApplication application(qt_argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_offscreen_benchmarks(argc, argv);
 }

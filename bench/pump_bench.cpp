@@ -7,11 +7,11 @@
 #include <QImage>
 #include <QScrollBar>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
 
+#include "bench/offscreen_main.h"
 #include "ui/root_window.h"
 #include "ui/settings_variable.h"
 #include "ui/text_view.h"
@@ -225,15 +225,5 @@ BENCHMARK(BM_ViewMemory)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Run in a scratch folder so no configuration file of the user is read.
-  const auto scratch = std::filesystem::temp_directory_path() / "brenvix-pump-bench";
-  std::filesystem::create_directories(scratch);
-  std::filesystem::current_path(scratch);
-  int qt_argc = 1;
-  QApplication application(qt_argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_offscreen_benchmarks(argc, argv);
 }

@@ -5,10 +5,10 @@
 
 #include <QApplication>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/offscreen_main.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/root_window.h"
 #include "ui/settings_variable.h"
@@ -70,23 +70,28 @@ void BM_ColumnChangeRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnChangeRebuild)->Unit(benchmark::kMillisecond);
 
+// Times the plot step of one tick over `batch`, queued afresh before each run.
+void time_plot_step(benchmark::State& state, brenvix::SerialPlotter& app,
+                    const std::vector<std::string>& batch) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      std::lock_guard lock(app.plot_data_buffer_lock);
+      app.plot_data_buffer = batch;
+    }
+    state.ResumeTiming();
+    app.process_plot_buffer();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(batch.size()));
+}
+
 // The plot step of one tick: 100,000 queued numeric lines parsed into rows, all of them kept.
 void BM_PlotStepParse(benchmark::State& state) {
   brenvix::SerialPlotter* app = nullptr;
   const auto root = make_window(app, 1'000);
   app->max_lines_var->set(100'000);
   app->update_max_lines();
-  const std::vector<std::string> batch(100'000, "1.234,56.78,-9.1e2\n");
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      std::lock_guard lock(app->plot_data_buffer_lock);
-      app->plot_data_buffer = batch;
-    }
-    state.ResumeTiming();
-    app->process_plot_buffer();
-  }
-  state.SetItemsProcessed(state.iterations() * 100'000);
+  time_plot_step(state, *app, std::vector<std::string>(100'000, "1.234,56.78,-9.1e2\n"));
 }
 BENCHMARK(BM_PlotStepParse)->Unit(benchmark::kMillisecond);
 
@@ -94,32 +99,12 @@ BENCHMARK(BM_PlotStepParse)->Unit(benchmark::kMillisecond);
 void BM_PlotStepAfterFreeze(benchmark::State& state) {
   brenvix::SerialPlotter* app = nullptr;
   const auto root = make_window(app, 1'000);
-  const std::vector<std::string> batch(3'000'000, "1.234,56.78,-9.1e2\n");
-  for (auto _ : state) {
-    state.PauseTiming();
-    {
-      std::lock_guard lock(app->plot_data_buffer_lock);
-      app->plot_data_buffer = batch;
-    }
-    state.ResumeTiming();
-    app->process_plot_buffer();
-  }
-  state.SetItemsProcessed(state.iterations() * 3'000'000);
+  time_plot_step(state, *app, std::vector<std::string>(3'000'000, "1.234,56.78,-9.1e2\n"));
 }
 BENCHMARK(BM_PlotStepAfterFreeze)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Run in a scratch folder so no configuration file of the user is read.
-  const auto scratch = std::filesystem::temp_directory_path() / "brenvix-time-plot-bench";
-  std::filesystem::create_directories(scratch);
-  std::filesystem::current_path(scratch);
-  int qt_argc = 1;
-  QApplication application(qt_argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return run_offscreen_benchmarks(argc, argv);
 }

@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "analysis/column_window.h"
@@ -14,7 +12,6 @@
 #include "ui/handler_guard.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
-#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
 #include "window/stacked_figure.h"
 #include "window/widget_layout.h"
@@ -41,18 +38,10 @@ void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
 }
 
 void SerialPlotter::update_emd() {
-  if (freeze_updates) return;
-  if (!plot_column || raw_plot_data.empty()) return;
-  if (!pass_rate_limit(last_emd_update, min_emd_interval, clock_ms())) return;
-  const std::vector<double> values = column_window(
-      raw_plot_data, *plot_column, view_window_length(plot_sample_size, kDecompositionMinValues));
-  if (values.size() < kDecompositionMinValues) return;
-  const std::optional<long long> max_imf = emd_max_imf_var->get();
-  if (!max_imf) {
-    throw std::invalid_argument("Max IMFs \"" + emd_max_imf_var->text().toStdString() +
-                                "\" is no whole number");
-  }
-  show_decomposition(*emd_canvas, emd_redraw(values, *max_imf), "EMD decomposition error: ");
+  const auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
+  if (!values) return;
+  const long long max_imf = integer_setting(*emd_max_imf_var, "Max IMFs");
+  show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), "EMD decomposition error: ");
 }
 
 }  // namespace brenvix

@@ -14,6 +14,7 @@
 //   window/spectrum_view.cpp  the FFT tab
 //   window/wavelet_view.cpp   the Wavelet tab
 //   window/emd_view.cpp       the EMD tab
+//   window/analysis_views.cpp what the three analysis views share, their refresh
 //   window/stacked_figure.cpp the tall figures of the Wavelet and EMD tabs (helpers, no members)
 //   window/shutdown.cpp       on_close
 //
@@ -72,13 +73,6 @@ class OneShotTimers;
 class RoundToggle;
 class StringVar;
 class TextView;
-
-namespace plot {
-class Axes;
-class Figure;
-class FigureCanvas;
-class Line;
-}  // namespace plot
 
 // Least time between two redraws of each view, in milliseconds.
 constexpr int PLOT_UPDATE_INTERVAL_MS = 200;
@@ -145,6 +139,8 @@ class SerialPlotter : public QObject {
   // The window and scale comboboxes' handlers: a forced spectrum redraw with the new choice.
   void update_fft_window();
   void update_fft_scale();
+
+  // --- the analysis views together (window/analysis_views.cpp)
   // Redraws the analysis view whose tab is shown (FFT, Wavelet or EMD), subject to its rate
   // limit; called after each time-plot redraw that had values. Never throws.
   void refresh_shown_analysis_view();
@@ -326,6 +322,12 @@ class SerialPlotter : public QObject {
   void show_column_state(const ColumnState& state);
   // Appends a row to `rows`, first cutting the list to `max_plot_buffer_size` (window/parser.cpp).
   void append_plot_row(PlotRowRing& rows, const PlotRow& row);
+  // What the analysis views share (window/analysis_views.cpp): the newest values of the selected
+  // column for a request that passes the view's rate limit (the stamp `last_update` is taken
+  // then), nothing when the view must not draw or has fewer than `minimum` values; and an integer
+  // setting, or an error naming the field.
+  std::optional<std::vector<double>> analysis_values(double& last_update, int interval, std::size_t minimum);
+  static long long integer_setting(const IntVar& variable, const char* name);
   // The steps of a time-plot redraw (window/time_plot.cpp).
   void draw_time_plot_line(bool use_time_axis);
   void draw_trigger_marks();

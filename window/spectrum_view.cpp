@@ -1,5 +1,4 @@
-// The FFT tab: Fs, window and scale settings, and the spectrum below them; and the refresh of the
-// shown analysis view that follows each time-plot redraw.
+// The FFT tab: Fs, window and scale settings, and the spectrum below them.
 #include "analysis/spectrum_view.h"
 
 #include <QComboBox>
@@ -7,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
-#include <QTabWidget>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -16,7 +14,6 @@
 #include "ui/handler_guard.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
-#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
 #include "window/widget_layout.h"
 
@@ -109,13 +106,10 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
 }
 
 void SerialPlotter::update_fft() {
-  if (freeze_updates) return;
-  if (!plot_column || raw_plot_data.empty()) return;
-  if (!pass_rate_limit(last_fft_update, min_fft_interval, clock_ms())) return;
-  const std::vector<double> values =
-      column_window(raw_plot_data, *plot_column, view_window_length(plot_sample_size, kSpectrumMinValues));
+  const auto values = analysis_values(last_fft_update, min_fft_interval, kSpectrumMinValues);
+  if (!values) return;
   const SpectrumRedraw redraw =
-      spectrum_redraw(values, sampling_freq_var->get(), fft_window_var->get(), fft_scale_var->get());
+      spectrum_redraw(*values, sampling_freq_var->get(), fft_window_var->get(), fft_scale_var->get());
   if (redraw.drawing) {
     show_spectrum(*fft_ax, fft_line, *redraw.drawing);
   } else if (!redraw.error.empty()) {
@@ -142,20 +136,6 @@ void SerialPlotter::update_fft_window() {
 void SerialPlotter::update_fft_scale() {
   last_fft_update = 0;
   update_fft();
-}
-
-void SerialPlotter::refresh_shown_analysis_view() {
-  try {
-    const QWidget* shown = notebook->currentWidget();
-    if (shown == fft_tab) {
-      update_fft();
-    } else if (shown == wavelet_tab) {
-      update_wavelet();
-    } else if (shown == emd_tab) {
-      update_emd();
-    }
-  } catch (...) {  // a view that cannot draw leaves the time plot's redraw unharmed
-  }
 }
 
 }  // namespace brenvix

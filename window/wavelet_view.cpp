@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
-#include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "analysis/column_window.h"
@@ -14,7 +12,6 @@
 #include "ui/handler_guard.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
-#include "window/rate_limit.h"
 #include "window/serial_plotter.h"
 #include "window/stacked_figure.h"
 #include "window/widget_layout.h"
@@ -50,19 +47,11 @@ void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
 }
 
 void SerialPlotter::update_wavelet() {
-  if (freeze_updates) return;
-  if (!plot_column || raw_plot_data.empty()) return;
-  if (!pass_rate_limit(last_wavelet_update, min_wavelet_interval, clock_ms())) return;
-  const std::vector<double> values = column_window(
-      raw_plot_data, *plot_column, view_window_length(plot_sample_size, kDecompositionMinValues));
-  if (values.size() < kDecompositionMinValues) return;
+  const auto values = analysis_values(last_wavelet_update, min_wavelet_interval, kDecompositionMinValues);
+  if (!values) return;
   const std::string wavelet = wavelet_type_var->get();
-  const std::optional<long long> level = wavelet_level_var->get();
-  if (!level) {
-    throw std::invalid_argument("Level \"" + wavelet_level_var->text().toStdString() +
-                                "\" is no whole number");
-  }
-  show_decomposition(*wavelet_canvas, wavelet_redraw(values, wavelet, *level),
+  const long long level = integer_setting(*wavelet_level_var, "Level");
+  show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level),
                      "Wavelet decomposition error: ");
 }
 
