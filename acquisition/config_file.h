@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "acquisition/config_json_check.h"
+
 namespace brenvix {
 
 // The key names, in the order in which the file lists them.
@@ -88,25 +90,6 @@ struct ConfigLoad {
   Json::Value mapping{Json::objectValue};
   std::optional<std::string> error;
 };
-
-// The deepest nesting of arrays and objects that the reader accepts.
-inline constexpr std::size_t kMaxConfigNesting = 512;
-
-// A text checked against the JSON grammar of the file: standard JSON (RFC 8259) plus the words
-// NaN, Infinity and -Infinity as numbers, an optional UTF-8 byte order mark before the document,
-// nothing but JSON white space after it, at most kMaxConfigNesting levels of nesting.
-// - `error`: nullopt when the text conforms, otherwise "Line 2, Column 5: <what was expected>"
-//   (lines counted by line feeds, columns in characters, both from 1, the mark not counted);
-// - `json`: for a conforming text, the document in the form JsonCpp reads as meant: without the
-//   mark; a real number beyond the range of a double as Infinity or -Infinity; a whole number
-//   beyond that range as null (it converts to no double); an escaped lone surrogate (\ud800) as
-//   \ufffd. Everything else is left byte for byte.
-// The text must be valid UTF-8 (checked before). Pure; nesting costs no recursion.
-struct ConfigJsonCheck {
-  std::string json;
-  std::optional<std::string> error;
-};
-ConfigJsonCheck check_config_json(std::string_view text);
 
 // Reads `bytes`, the whole content of a settings file, as one JSON document in the grammar above
 // (a repeated key keeps its last value):
