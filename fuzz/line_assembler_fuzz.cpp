@@ -49,25 +49,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   LineAssembler assembler;
   Model model;
+  LineBatch batch;
   std::vector<std::string> lines;
+  // As the reader does: the lines of each call are taken out of the batch, which is reused.
+  const auto take = [&] {
+    for (std::size_t i = 0; i < batch.size(); ++i) lines.emplace_back(batch.line(i));
+    batch.clear();
+  };
   std::string fed;
   std::size_t pauses = 0;
   while (input.remaining_bytes() > 0) {
     if (input.ConsumeIntegralInRange<int>(0, 7) == 0) {
-      assembler.flush(lines);
+      assembler.flush(batch);
+      take();
       model.pause();
       ++pauses;
     } else {
       // Now and then a long chunk, so that lines longer than one read occur too.
       const std::size_t longest = input.ConsumeBool() ? 4 : 4096;
       const std::string chunk = input.ConsumeRandomLengthString(longest);
-      assembler.feed(chunk, lines);
+      assembler.feed(chunk, batch);
+      take();
       model.feed(chunk);
       fed += chunk;
     }
     FUZZ_CHECK(assembler.has_pending() == model.has_pending());
   }
-  assembler.flush(lines);
+  assembler.flush(batch);
+  take();
   model.pause();
   ++pauses;
 
