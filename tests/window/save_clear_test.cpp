@@ -67,9 +67,18 @@ TEST_F(SaveClearTest, SavesExactlyTheNewestEntriesUnderTheChosenName) {
   app->timestamp_var->set(false);
   app->max_lines_var->set(1000);
   app->update_max_lines();
-  std::vector<std::string> lines;
-  for (int i = 0; i < 2000; ++i) lines.push_back("line " + std::to_string(i) + "\r\n");
-  show(lines);
+  // 2,000 lines from a device through a pseudo-terminal.
+  FakeDevice device;
+  app->port_var->set(device.path());
+  app->toggle_connection();
+  ASSERT_TRUE(boxes.empty());
+  std::string data;
+  for (int i = 0; i < 2000; ++i) data += "line " + std::to_string(i) + "\r\n";
+  device.write(data);
+  ASSERT_TRUE(run_until([&] {
+    std::lock_guard lock(app->history_lock);
+    return !app->full_text_history.empty() && app->full_text_history.back() == "line 1999\r\n";
+  }));
   dialogs->save_answers = {QString::fromStdString((folder / "capture").string())};
   app->save_data();
   ASSERT_EQ(boxes.size(), 2u);
