@@ -41,6 +41,12 @@ bool check_trigger(RowIterator first, RowIterator last, std::size_t column, doub
   return false;
 }
 
+// The trigger's index of a selected column: a column below 0 (what a "Column 0" name selects) is
+// one that no row has.
+inline std::size_t trigger_column(int column) {
+  return column < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(column);
+}
+
 // The rows the trigger has recorded, and the rows it shows. `window_length` arguments are the
 // Plot Samples setting (N), read anew by the caller at each call; a value below 1 counts as 1.
 //

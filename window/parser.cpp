@@ -8,15 +8,6 @@
 #include "window/serial_plotter.h"
 
 namespace brenvix {
-namespace {
-
-// The trigger core indexes rows with an unsigned column; a column below 0 is one no row has.
-std::size_t unsigned_column(int column) {
-  return column < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(column);
-}
-
-}  // namespace
-
 void SerialPlotter::process_line_for_plot(std::string_view line) {
   const ParsedLine parsed = parse_line(line, EmptyFields::keep, parse_values_);
   if (parsed.kind == LineKind::label) {
@@ -30,7 +21,7 @@ void SerialPlotter::process_line_for_plot(std::string_view line) {
     if (apply_numeric_row(row->size(), state)) show_column_state(state);
   }
   if (trigger.trigger_enabled() && plot_column) {
-    trigger.record_row(row, unsigned_column(*plot_column), plot_sample_size, plot_data,
+    trigger.record_row(row, trigger_column(*plot_column), plot_sample_size, plot_data,
                        [this] { update_plot(); });
   } else {
     append_plot_row(plot_data, row);

@@ -47,23 +47,6 @@ void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const Spec
   if (first) ax.grid(true, plot::GridWhich::kBoth, 0.3);
 }
 
-// The spectrum's figure: one axes, 6 x 2.5 inches at 100 dpi, the only pane of `paned`, growing
-// with it.
-plot::FigureCanvas* add_spectrum_figure(QSplitter* paned) {
-  auto* canvas = new plot::FigureCanvas({.rows = 1, .width = 600, .height = 250, .dpi = 100.0}, paned);
-  paned->addWidget(canvas);
-  paned->setStretchFactor(0, 1);
-  return canvas;
-}
-
-void request_draw(plot::FigureCanvas& canvas) {
-  try {
-    canvas.draw_idle();
-  } catch (const std::exception&) {
-    canvas.draw();
-  }
-}
-
 }  // namespace
 
 void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
@@ -99,7 +82,7 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
           guarded("update_fft_scale", [this] { update_fft_scale(); }));
   row->addStretch(1);
 
-  fft_canvas = add_spectrum_figure(fft_paned);
+  fft_canvas = add_paned_figure(fft_paned);
   fft_fig = &fft_canvas->figure();
   fft_ax = &fft_fig->axes(0);
   fft_canvas_widget = fft_canvas;
@@ -118,7 +101,7 @@ void SerialPlotter::update_fft() {
   } else {
     return;  // too few values: the view keeps what it shows
   }
-  request_draw(*fft_canvas);
+  fft_canvas->draw_idle();
   if (!redraw.drawing) throw std::invalid_argument(redraw.error);
 }
 

@@ -52,9 +52,7 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
 
   plot_paned = new QSplitter(Qt::Vertical, plot_tab);
   add_pane_area(page, plot_paned);
-  canvas = new plot::FigureCanvas(plot::FigureOptions{}, plot_paned);  // 6 x 2.5 in at 100 dpi
-  plot_paned->addWidget(canvas);
-  plot_paned->setStretchFactor(0, 1);
+  canvas = add_paned_figure(plot_paned);
   fig = &canvas->figure();
   ax = &fig->axes(0);
   refresh_time_axis(time_axis, plot_sample_size, /*use_time_axis=*/false, 0.0);

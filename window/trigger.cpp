@@ -48,8 +48,7 @@ void SerialPlotter::toggle_trigger() {
     return;
   }
   std::optional<std::size_t> column;
-  if (plot_column)
-    column = *plot_column < 0 ? static_cast<std::size_t>(-1) : static_cast<std::size_t>(*plot_column);
+  if (plot_column) column = trigger_column(*plot_column);
   // Switching on replaces the user's threshold by one from the values shown, when there are any.
   if (const auto threshold = trigger.switch_on(plot_data, plot_sample_size, column)) {
     trigger_thresh_var->set_text(QString::fromStdString(threshold->text));

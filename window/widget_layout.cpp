@@ -6,12 +6,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "ui/any_text_spinbox.h"
 #include "ui/char_width.h"
 #include "ui/flow_row.h"
+#include "ui/plot/figure_canvas.h"
 #include "ui/theme.h"
 #include "ui/value_combobox.h"
 #include "ui/wheel_focus.h"
@@ -84,6 +86,13 @@ void add_pane_area(QVBoxLayout* page_layout, QWidget* pane) {
   area->setSpacing(0);
   area->addWidget(pane);
   page_layout->addLayout(area, 1);
+}
+
+plot::FigureCanvas* add_paned_figure(QSplitter* paned) {
+  auto* canvas = new plot::FigureCanvas({.rows = 1, .width = 600, .height = 250, .dpi = 100.0}, paned);
+  paned->addWidget(canvas);
+  paned->setStretchFactor(0, 1);
+  return canvas;
 }
 
 void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame,

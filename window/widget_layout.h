@@ -13,10 +13,15 @@ class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
+class QSplitter;
 class QVBoxLayout;
 class QWidget;
 
 namespace brenvix {
+
+namespace plot {
+class FigureCanvas;
+}  // namespace plot
 
 class AnyTextSpinBox;
 
@@ -49,6 +54,9 @@ void fit_button_to_texts(QPushButton* button, const QStringList& texts);
 // Adds `pane` (a tab's paned area) below the control row of `page_layout`, filling the rest of
 // the page and growing with it, 5 pixels from the page's sides and bottom and 0 below the row.
 void add_pane_area(QVBoxLayout* page_layout, QWidget* pane);
+
+// A figure of one axes, 6 x 2.5 inches at 100 dpi, as the only pane of `paned`, growing with it.
+plot::FigureCanvas* add_paned_figure(QSplitter* paned);
 
 // The tall-figure area of the Wavelet and EMD tabs: an outer frame filling the rest of the page,
 // a vertically scrolling area, and the inner frame it shows, always as wide as the visible area.

@@ -114,20 +114,25 @@ TEST(SerialPortClose, IsIdempotentAndLaterReadsFail) {
   EXPECT_THROW(port->read_some(buffer.data(), buffer.size(), milliseconds(10)), SerialError);
 }
 
-TEST(SerialPortClose, WakesAWaitingReadWhichFailsAsClosed) {
-  FakeDevice device;
-  const auto port = SerialPort::open(device.path(), 9600);
-  std::string outcome;
-  std::thread reader([&] {
+// A read on its own thread that waits far longer than any test: only a close, an unplug or the
+// test's release can end it. `outcome` gets "returned" or the error's text.
+std::thread read_in_background(SerialPort& port, std::string& outcome) {
+  return std::thread([&port, &outcome] {
     std::array<char, 8> buffer;
     try {
-      // Far longer than the test: only the close can end this read with an error.
-      port->read_some(buffer.data(), buffer.size(), milliseconds(20000));
+      port.read_some(buffer.data(), buffer.size(), milliseconds(20000));
       outcome = "returned";
     } catch (const SerialError& error) {
       outcome = error.what();
     }
   });
+}
+
+TEST(SerialPortClose, WakesAWaitingReadWhichFailsAsClosed) {
+  FakeDevice device;
+  const auto port = SerialPort::open(device.path(), 9600);
+  std::string outcome;
+  std::thread reader = read_in_background(*port, outcome);
   std::this_thread::sleep_for(milliseconds(50));
   port->close();
   reader.join();
@@ -151,15 +156,7 @@ TEST(SerialPortClose, DoesNotWaitForAReadThatIgnoresTheWakeUpAndClosesItsDescrip
   test::BlockingRead blocking;
   const auto port = SerialPort::open(device.path(), 9600, blocking.call());
   std::string outcome;
-  std::thread reader([&] {
-    std::array<char, 8> buffer;
-    try {
-      port->read_some(buffer.data(), buffer.size(), milliseconds(20000));
-      outcome = "returned";
-    } catch (const SerialError& error) {
-      outcome = error.what();
-    }
-  });
+  std::thread reader = read_in_background(*port, outcome);
   blocking.wait_until_entered();
   port->close();  // returns while the read is still blocked
   EXPECT_FALSE(port->is_open());
@@ -177,15 +174,7 @@ TEST(SerialPortUnplug, AWaitingReadFailsWhenTheDeviceVanishes) {
   FakeDevice device;
   const auto port = SerialPort::open(device.path(), 9600);
   std::string outcome;
-  std::thread reader([&] {
-    std::array<char, 8> buffer;
-    try {
-      port->read_some(buffer.data(), buffer.size(), milliseconds(20000));
-      outcome = "returned";
-    } catch (const SerialError& error) {
-      outcome = error.what();
-    }
-  });
+  std::thread reader = read_in_background(*port, outcome);
   std::this_thread::sleep_for(milliseconds(50));
   device.unplug();
   reader.join();
