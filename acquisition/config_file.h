@@ -1,9 +1,10 @@
 #pragma once
 // The settings file that carries twelve user settings from one run to the next: its written form,
-// reading it into a JSON mapping, and turning that mapping into settings that are safe to use.
-// A hand-edited file must never stop the program, so every stored value of an unexpected type or
-// out of range falls back to its default. All functions are pure or touch only the given file;
-// they are called on the GUI thread (start-up and shutdown), none keeps state.
+// reading it into a JSON mapping, and turning that mapping into the settings to start with.
+// A hand-edited file must never stop the program, so a stored value of an unexpected type, or one
+// its setting cannot hold, falls back to its default; any other value is used as stored. All
+// functions are pure or touch only the given file; they are called on the GUI thread (start-up and
+// shutdown), none keeps state.
 #include <json/value.h>
 
 #include <cstddef>
@@ -113,10 +114,10 @@ using StoredSettings = ConfigValues;
 // - port: only a non-empty JSON text (whether it is used depends on the ports listed at start-up);
 // - baudrate, plot_xaxis, fft_scale, fft_window, wavelet_type: any JSON text, used unchanged;
 // - timestamp_enabled: a JSON boolean;
-// - max_text_lines: a JSON integer (no fraction or exponent) from 0 to 10,000,000: it bounds the
-//   history;
-// - plot_sample_size: a JSON integer from 1 to 1,000,000: larger windows would make every redraw
-//   allocate gigabytes;
+// - max_text_lines, plot_sample_size: a JSON integer (no fraction or exponent) that fits a 64-bit
+//   signed integer, used as stored whatever its size or sign (20000000, 0, -5), so that closing the
+//   window writes it back unchanged. The stores and views that these sizes bound grow with the data,
+//   not with the setting; a negative Max Lines keeps nothing, a Plot Samples below 1 draws no plot;
 // - sampling_freq: a JSON number; true 1.0, false 0.0; a text read as a received number field
 //   (" 1_000 ", "inf", "nan"); anything else 1.0. Zero, negative, infinite and NaN values are kept;
 // - wavelet_level, emd_max_imf: a JSON integer that fits a 32-bit int, of any sign.

@@ -1,4 +1,4 @@
-// Turning the mapping read from the settings file into settings that are safe to start with.
+// Turning the mapping read from the settings file into the settings to start with.
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -78,9 +78,11 @@ StoredSettings settings_from_config(const Json::Value& mapping) {
       stamp != nullptr && stamp->isBool()) {
     s.timestamp_enabled = stamp->asBool();
   }
-  s.max_text_lines = integer_or(find_key(mapping, config_key::max_text_lines), 0, 10'000'000,
+  // The two sizes are used as stored, so that they are saved back as stored; whoever uses one as a
+  // bound or a length makes it safe there (a negative bound keeps nothing).
+  s.max_text_lines = integer_or(find_key(mapping, config_key::max_text_lines), LLONG_MIN, LLONG_MAX,
                                 config_default::max_text_lines);
-  s.plot_sample_size = integer_or(find_key(mapping, config_key::plot_sample_size), 1, 1'000'000,
+  s.plot_sample_size = integer_or(find_key(mapping, config_key::plot_sample_size), LLONG_MIN, LLONG_MAX,
                                   config_default::plot_sample_size);
   s.sampling_freq = sampling_freq_from(find_key(mapping, config_key::sampling_freq));
   s.plot_xaxis = text_or(find_key(mapping, config_key::plot_xaxis), config_default::plot_xaxis);

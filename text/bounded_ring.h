@@ -138,4 +138,10 @@ class BoundedRing {
   size_type size_ = 0;
 };
 
+// The bound that a count setting gives a ring: the setting itself, and none kept for one below 0
+// (only a hand-edited settings file holds such a count; it is kept as stored all the same).
+inline std::size_t ring_bound(long long setting) {
+  return setting < 0 ? 0 : static_cast<std::size_t>(setting);
+}
+
 }  // namespace brenvix

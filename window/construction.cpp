@@ -51,9 +51,10 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
   max_text_lines = stored.max_text_lines;
   max_plot_buffer_size = max_text_lines;
   plot_sample_size = stored.plot_sample_size;
-  full_text_history.set_bound(static_cast<std::size_t>(max_text_lines));
-  raw_plot_data.set_bound(static_cast<std::size_t>(max_plot_buffer_size));
-  plot_data.set_bound(static_cast<std::size_t>(max_plot_buffer_size));
+  // The stores grow with what they hold, so a bound of twenty million costs nothing up front.
+  full_text_history.set_bound(ring_bound(max_text_lines));
+  raw_plot_data.set_bound(ring_bound(max_plot_buffer_size));
+  plot_data.set_bound(ring_bound(max_plot_buffer_size));
 
   auto* outer = new QVBoxLayout(root);
   outer->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <system_error>
@@ -100,8 +101,10 @@ void SerialPlotter::process_plot_buffer() {
     batch.swap(plot_data_buffer);
   }
   // No error guard: an error ends the batch here, and the pump drops the rest with it.
-  const auto bound = static_cast<std::size_t>(std::max(0LL, max_plot_buffer_size));
-  if (trigger.trigger_enabled() || batch.size() <= 4 * bound + 64) {
+  const std::size_t bound = ring_bound(max_plot_buffer_size);
+  // A bound too large for 4 * bound + 64 to fit holds any batch.
+  const bool every_line_counts = bound > (SIZE_MAX - 64) / 4 || batch.size() <= 4 * bound + 64;
+  if (trigger.trigger_enabled() || every_line_counts) {
     for (const auto& line : batch) process_line_for_plot(line);
   } else {
     // A batch far longer than the rows kept (after a freeze): only the lines that can change

@@ -21,7 +21,7 @@ void dropping_errors(Step step) {
 
 // `rows` becomes exactly `kept`, oldest first, under `bound`.
 void replace_rows(PlotRowRing& rows, std::span<const PlotRow> kept, long long bound) {
-  rows = PlotRowRing(kept.begin(), kept.end(), static_cast<std::size_t>(std::max(0LL, bound)));
+  rows = PlotRowRing(kept.begin(), kept.end(), ring_bound(bound));
 }
 
 }  // namespace
@@ -71,11 +71,11 @@ void SerialPlotter::update_max_lines() {
   max_plot_buffer_size = *value;
   {
     std::lock_guard lock(history_lock);
-    full_text_history.set_bound(static_cast<std::size_t>(max_text_lines));
+    full_text_history.set_bound(ring_bound(max_text_lines));
   }
   // raw_plot_data is cut by its next append; the text view by the next tick that inserts lines.
-  if (plot_data.size() > static_cast<std::size_t>(max_plot_buffer_size)) {
-    plot_data.set_bound(static_cast<std::size_t>(max_plot_buffer_size));
+  if (plot_data.size() > ring_bound(max_plot_buffer_size)) {
+    plot_data.set_bound(ring_bound(max_plot_buffer_size));
   }
 }
 

@@ -46,7 +46,7 @@ void SerialPlotter::parse_setlabel_line(std::string_view line) {
 void SerialPlotter::append_plot_row(PlotRowRing& rows, const PlotRow& row) {
   // The bound may have been lowered (Max Lines) or raised for a trigger sweep: cutting first and
   // then appending keeps the same rows as appending and then cutting.
-  rows.set_bound(static_cast<std::size_t>(std::max(0LL, max_plot_buffer_size)));
+  rows.set_bound(ring_bound(max_plot_buffer_size));
   rows.push_back(row);
 }
 

@@ -4,25 +4,45 @@
 #include <limits>
 
 namespace brenvix {
+namespace {
 
-bool refresh_time_axis(TimeAxisCache& cache, long long length, bool use_time_axis, double fs) {
-  const auto size = static_cast<std::size_t>(std::max(0LL, length));
-  const bool stale = cache.x_cache.size() != size || cache.last_time_axis != use_time_axis ||
-                     (use_time_axis && fs != cache.fs);
-  if (!stale) return false;
-  cache.x_cache.resize(size);
-  for (std::size_t i = 0; i < size; ++i) {
-    cache.x_cache[i] = use_time_axis ? static_cast<double>(i) / fs : static_cast<double>(i);
-  }
-  cache.last_time_axis = use_time_axis;
-  cache.fs = fs;
-  return true;
+double position(std::size_t i, bool use_time_axis, double fs) {
+  return use_time_axis ? static_cast<double>(i) / fs : static_cast<double>(i);
 }
 
-void fill_window(std::span<const double> values, long long length, std::vector<double>& out) {
-  const auto size = static_cast<std::size_t>(std::max(0LL, length));
-  out.assign(size, std::numeric_limits<double>::quiet_NaN());
-  std::copy_n(values.begin(), std::min(values.size(), size), out.begin());
+}  // namespace
+
+std::size_t covered_entries(long long length, std::size_t values) {
+  if (length < 1) return 0;
+  const auto whole = static_cast<std::size_t>(length);
+  return std::min(whole, std::max(values, kWholeWindowEntries));
+}
+
+bool refresh_time_axis(TimeAxisCache& cache, long long length, std::size_t covered, bool use_time_axis,
+                       double fs) {
+  const bool stale =
+      cache.length != length || cache.last_time_axis != use_time_axis || (use_time_axis && fs != cache.fs);
+  if (stale) {
+    cache.x_cache.clear();
+    cache.x_cache.reserve(covered);
+    cache.length = length;
+    cache.last_time_axis = use_time_axis;
+    cache.fs = fs;
+  }
+  if (cache.x_cache.size() > covered) cache.x_cache.resize(covered);
+  for (std::size_t i = cache.x_cache.size(); i < covered; ++i) {
+    cache.x_cache.push_back(position(i, use_time_axis, fs));
+  }
+  return stale;
+}
+
+double last_position(long long length, bool use_time_axis, double fs) {
+  return position(static_cast<std::size_t>(std::max(length, 1LL) - 1), use_time_axis, fs);
+}
+
+void fill_window(std::span<const double> values, std::size_t covered, std::vector<double>& out) {
+  out.assign(covered, std::numeric_limits<double>::quiet_NaN());
+  std::copy_n(values.begin(), std::min(values.size(), covered), out.begin());
 }
 
 }  // namespace brenvix

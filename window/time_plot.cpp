@@ -55,21 +55,27 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   canvas = add_paned_figure(plot_paned);
   fig = &canvas->figure();
   ax = &fig->axes(0);
-  refresh_time_axis(time_axis, plot_sample_size, /*use_time_axis=*/false, 0.0);
+  refresh_time_axis(time_axis, plot_sample_size, covered_entries(plot_sample_size, 0),
+                    /*use_time_axis=*/false, 0.0);
 }
 
 void SerialPlotter::update_plot() {
   if (freeze_updates || !plot_column || plot_data.empty()) return;
   if (!pass_rate_limit(last_plot_update, min_plot_interval, clock_ms())) return;
-  // The newest values of the column among the rows long enough to hold it.
+  // The newest values of the column among the rows long enough to hold it (one suffices to tell
+  // whether there are any when the window has no room for a value).
   const std::vector<double> y =
-      column_window(plot_data, *plot_column, static_cast<std::size_t>(std::max(0LL, plot_sample_size)));
+      column_window(plot_data, *plot_column, static_cast<std::size_t>(std::max(1LL, plot_sample_size)));
   if (y.empty()) return;
   // Fs as it reads now, applied or not; the time axis needs a positive one.
   const double fs = sampling_freq_var->get().value_or(1.0);
   const bool use_time_axis = plot_xaxis_var->get() == "Time" && fs > 0;
-  refresh_time_axis(time_axis, plot_sample_size, use_time_axis, fs);
-  fill_window(y, plot_sample_size, y_full_);
+  const std::size_t covered = covered_entries(plot_sample_size, y.size());
+  refresh_time_axis(time_axis, plot_sample_size, covered, use_time_axis, fs);
+  // A window without room for a value (only a hand-edited settings file sets one) fails the
+  // redraw here, before anything is drawn; the caller treats it as any failed redraw.
+  if (plot_sample_size < 1) throw std::invalid_argument("Plot Samples below 1 leaves no room for a value");
+  fill_window(y, covered, y_full_);
   draw_time_plot_line(use_time_axis);
   draw_trigger_marks();
   ax->set_title("Plot of " + column_var->get());
@@ -80,7 +86,8 @@ void SerialPlotter::update_plot() {
 void SerialPlotter::draw_time_plot_line(bool use_time_axis) {
   const std::vector<double>& x = time_axis.x_cache;
   const auto set_x_axis = [&] {
-    ax->set_xlim(0.0, x.empty() ? 0.0 : x.back());  // the x range never follows the data
+    // The x range never follows the data.
+    ax->set_xlim(0.0, last_position(plot_sample_size, use_time_axis, time_axis.fs));
     ax->set_xlabel(use_time_axis ? "Time (s)" : "Sample");
   };
   if (!plot_line) {

@@ -1,6 +1,7 @@
 // Turning a stored mapping into start-up settings, and the round trip through the file.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -54,9 +55,9 @@ TEST_F(ConfigSettings, WrongTypesAndOutOfRangeValuesGiveTheDefault) {
       {"baudrate", {"115200", "9600.0", "null", "false", R"(["9600"])", "{}"}},
       {"timestamp_enabled", {"1", "0", R"("true")", R"("false")", "null", "[]"}},
       {"max_text_lines",
-       {"-1", "10000001", "750.0", "7.5e2", "1e3", R"("750")", "true", "null", "[]", "{}", "NaN",
-        "18446744073709551615", "-9223372036854775809", "99999999999999999999999"}},
-      {"plot_sample_size", {"0", "-200", "1000001", "300.0", R"("300")", "false", "null", "Infinity"}},
+       {"750.0", "7.5e2", "1e3", R"("750")", "true", "null", "[]", "{}", "NaN", "18446744073709551615",
+        "-9223372036854775809", "99999999999999999999999"}},
+      {"plot_sample_size", {"300.0", "2e6", R"("300")", "false", "null", "Infinity", "9223372036854775808"}},
       {"plot_xaxis", {"1", "null", "true", R"(["Time"])"}},
       {"fft_scale", {"0.5", "null", "{}"}},
       {"fft_window", {"3", "null", "false"}},
@@ -87,6 +88,41 @@ TEST_F(ConfigSettings, AcceptedValuesAtTheEdgesOfTheirRanges) {
   EXPECT_EQ(settings_with("wavelet_level", "0").wavelet_level, 0);
   EXPECT_EQ(settings_with("emd_max_imf", "2147483647").emd_max_imf, 2147483647);
   EXPECT_EQ(settings_with("emd_max_imf", "-1").emd_max_imf, -1);
+}
+
+TEST_F(ConfigSettings, SizesAreUsedAsStoredWhateverTheirSizeOrSign) {
+  const struct {
+    const char* key;
+    const char* stored;
+    long long used;
+  } cases[] = {
+      {"max_text_lines", "20000000", 20'000'000},
+      {"max_text_lines", "10000001", 10'000'001},
+      {"max_text_lines", "0", 0},
+      {"max_text_lines", "-1", -1},
+      {"max_text_lines", "-5", -5},
+      {"max_text_lines", "2147483648", 2'147'483'648LL},
+      {"max_text_lines", "1000000000000000000", 1'000'000'000'000'000'000LL},
+      {"max_text_lines", "9223372036854775807", LLONG_MAX},
+      {"max_text_lines", "-9223372036854775808", LLONG_MIN},
+      {"plot_sample_size", "2000000", 2'000'000},
+      {"plot_sample_size", "1000001", 1'000'001},
+      {"plot_sample_size", "0", 0},
+      {"plot_sample_size", "-0", 0},
+      {"plot_sample_size", "-5", -5},
+      {"plot_sample_size", "-200", -200},
+      {"plot_sample_size", "2147483647", 2'147'483'647},
+      {"plot_sample_size", "9223372036854775807", LLONG_MAX},
+  };
+  for (const auto& c : cases) {
+    const StoredSettings s = settings_with(c.key, c.stored);
+    const std::string key = c.key;
+    EXPECT_EQ(key == "max_text_lines" ? s.max_text_lines : s.plot_sample_size, c.used)
+        << c.key << ": " << c.stored;
+    // Written back as it was stored.
+    const std::string written = write_config_text(s);
+    EXPECT_NE(written.find("\"" + key + "\": " + std::to_string(c.used) + ","), std::string::npos) << written;
+  }
 }
 
 TEST_F(ConfigSettings, SamplingFrequencyConversions) {

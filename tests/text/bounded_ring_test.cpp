@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <deque>
 #include <memory>
 #include <random>
@@ -148,6 +150,19 @@ TEST(BoundedRing, BuildsFromARangeKeepingTheNewest) {
   EXPECT_EQ(std::vector<int>(ring.begin(), ring.end()), (std::vector<int>{3, 4, 5}));
   EXPECT_EQ(ring.end() - ring.begin(), 3);
   EXPECT_EQ(*(ring.begin() + 2), 5);
+}
+
+TEST(BoundedRing, AHugeBoundCostsNothingUntilElementsArrive) {
+  const struct {
+    long long setting;
+    std::size_t bound;
+  } cases[] = {{-5, 0}, {LLONG_MIN, 0}, {0, 0}, {20'000'000, 20'000'000}, {LLONG_MAX, LLONG_MAX}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ring_bound(c.setting), c.bound) << c.setting;
+    BoundedRing<std::string> ring(ring_bound(c.setting));  // would throw if it reserved the bound
+    for (int i = 0; i < 3; ++i) ring.push_back(std::to_string(i));
+    EXPECT_EQ(ring.size(), std::min<std::size_t>(3, c.bound)) << c.setting;
+  }
 }
 
 }  // namespace

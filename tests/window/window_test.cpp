@@ -115,7 +115,7 @@ TEST_F(WindowTest, UnusableConfigurationFilesGiveDefaults) {
       {"5", false},
       {"{not json", true},
       {"", true},
-      {R"({"max_text_lines": -3, "plot_sample_size": 0, "sampling_freq": null, "timestamp_enabled": "yes"})",
+      {R"({"max_text_lines": "750", "plot_sample_size": 2.5e2, "sampling_freq": null, "timestamp_enabled": "yes"})",
        false},
   };
   for (const Case& c : cases) {
