@@ -32,6 +32,12 @@ FigureCanvas::FigureCanvas(const FigureOptions& options, QWidget* parent)
   setAccessibleName(QString::fromUtf8(accessible_name(figure_)));
 }
 
+void FigureCanvas::tight_layout(double pad) {
+  figure_.set_layout_pad(pad);
+  const QSize size(figure_.options().width, figure_.options().height);
+  figure_.subplots_adjust(renderer_.tight_params(figure_, size, font()));
+}
+
 void FigureCanvas::draw_idle() {
   if (idle_pending_) return;
   idle_pending_ = true;

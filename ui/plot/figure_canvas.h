@@ -18,6 +18,10 @@ class FigureCanvas : public QWidget {
   Figure& figure() { return figure_; }
   const Figure& figure() const { return figure_; }
 
+  // Fits the figure's subplot box to its texts as they are now, at the size the figure asks for,
+  // with `pad` font sizes around them; the box then keeps its place in every later drawing.
+  void tight_layout(double pad = kDefaultLayoutPad);
+
   // Asks for one drawing when the event loop is next idle; any number of requests before then
   // give that one drawing.
   void draw_idle();

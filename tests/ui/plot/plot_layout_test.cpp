@@ -51,7 +51,7 @@ FigureOptions stacked_options(int rows, int height) {
 
 TEST(PlotLayout, HiddenRowsDrawNothingAndKeepTheirPlace) {
   FigureCanvas canvas(stacked_options(12, 2400));
-  canvas.figure().tight_layout(2.0);
+  canvas.tight_layout(2.0);
   canvas.resize(800, 2400);
   draw_stacked(canvas, 12, 1000);
   std::vector<QRectF> all_shown;
@@ -78,7 +78,7 @@ TEST(PlotLayout, HiddenRowsDrawNothingAndKeepTheirPlace) {
 
 TEST(PlotLayout, SeventeenRowsAlignedWithTheirLabelsInside) {
   FigureCanvas canvas(stacked_options(17, 3400));
-  canvas.figure().tight_layout(2.0);
+  canvas.tight_layout(2.0);
   canvas.resize(800, 3400);
   draw_stacked(canvas, 17, 2000);
   test::save_shot(canvas.image(), "emd_17_rows");
