@@ -121,7 +121,8 @@ QString style_sheet() {
           "QScrollBar::handle:horizontal { min-width: 24px; margin: 3px 2px; }\n"
           "QScrollBar::handle:hover { background: %5; }\n"
           "QScrollBar::handle:pressed { background: %3; }\n"
-          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }\n"
+          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; "
+          "}\n"
           "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
           .arg(text, border, primary, secondary, hex(QColor(theme_colour::kSecondary).darker(120)));
   // The default button is primary, as the theme's buttons are. Its rules come first: a role rule

@@ -212,9 +212,15 @@ void paint_texts(QPainter& painter, const Axes& axes, const AxesPlacement& place
     const QString title = qt_text(axes.get_title());
     painter.setFont(fonts.title());
     const double width = fonts.title_metrics().horizontalAdvance(title);
-    painter.drawText(
-        QPointF(centred_left(placement, width), f.y - sizes.title_pad - fonts.title_metrics().descent()),
-        title);
+    const double left = centred_left(placement, width);
+    double baseline = f.y - sizes.title_pad - fonts.title_metrics().descent();
+    // A title that would run into the y axis' offset text goes above it.
+    if (const std::string& offset = placement.ticks.y.offset_text; !offset.empty()) {
+      const double offset_right = f.x + metrics.horizontalAdvance(qt_text(offset));
+      const double offset_top = f.y - sizes.offset_pad - metrics.ascent() - metrics.descent();
+      if (left < offset_right) baseline = std::min(baseline, offset_top - fonts.title_metrics().descent());
+    }
+    painter.drawText(QPointF(left, baseline), title);
   }
   painter.setFont(fonts.text());
   if (!axes.get_xlabel().empty()) {

@@ -50,7 +50,8 @@ void FigureRenderer::measure(const Figure& figure, const std::vector<PixelRect>&
   ignore_hidden_sides(figure, decorations_);
 }
 
-std::vector<PixelRect> FigureRenderer::tight_frames(const Figure& figure, QSize size, const PlotFonts& fonts) {
+std::vector<PixelRect> FigureRenderer::tight_frames(const Figure& figure, QSize size,
+                                                    const PlotFonts& fonts) {
   const int rows = figure.rows();
   const double width = size.width();
   const double height = size.height();

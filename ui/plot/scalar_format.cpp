@@ -52,7 +52,7 @@ std::string short_scientific(double value) {
   const int exponent = static_cast<int>(std::floor(std::log10(std::abs(value))));
   const double significand = std::round(value / std::pow(10.0, exponent) * 1e10) / 1e10;
   std::string text = std::fmod(significand, 1.0) == 0.0 ? printf_text("%.0f", significand)
-                                                         : printf_text("%1.10g", significand);
+                                                        : printf_text("%1.10g", significand);
   if (exponent != 0) text += "e" + std::to_string(exponent);
   return text;
 }
