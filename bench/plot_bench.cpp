@@ -91,7 +91,7 @@ void BM_StackedRedraw(benchmark::State& state) {
   const int rows = 17;
   FigureCanvas canvas(
       {.rows = rows, .sharex = true, .width = 800, .height = 3400, .sizing = FigureSizing::kFollowWidth});
-  canvas.figure().tight_layout(2.0);
+  canvas.tight_layout(2.0);
   canvas.resize(800, 3400);
   Figure& figure = canvas.figure();
   std::vector<double> x(n);

@@ -69,6 +69,17 @@ std::vector<Unit> units_of(const std::vector<Cell>& cells) {
   return units;
 }
 
+// Every line starts where the first: a unit that begins a later line takes the row's first
+// leading space instead of its own, so that wrapped lines stay aligned with the first one.
+int indent_of(const std::vector<Cell>& cells) {
+  return cells.empty() ? 0 : cells.front().left;
+}
+
+// The width of `unit` when it begins a line after the first.
+int width_at_line_start(const std::vector<Cell>& cells, const Unit& unit) {
+  return unit.width - cells[unit.first].left + indent_of(cells);
+}
+
 }  // namespace
 
 FlowRow::FlowRow(QWidget* parent) : QHBoxLayout(parent) {}
@@ -98,7 +109,10 @@ QSize FlowRow::sizeHint() const {
 QSize FlowRow::minimumSize() const {
   const std::vector<Cell> cells = cells_of(*this);
   int width = 0;
-  for (const Unit& unit : units_of(cells)) width = std::max(width, unit.width);
+  const std::vector<Unit> units = units_of(cells);
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    width = std::max(width, i == 0 ? units[i].width : width_at_line_start(cells, units[i]));
+  }
   int height = 0;
   for (const Cell& cell : cells) height = std::max(height, cell.size.height());
   const QMargins margins = contentsMargins();
@@ -133,10 +147,13 @@ int FlowRow::arrange(const QRect& area, bool apply) const {
   std::vector<int> line_heights;
   int x = 0;
   for (const Unit& unit : units) {
-    // A unit that does not fit begins a new line, without the gap before it; one wider than the
-    // whole row gets a line of its own and is cut off at the right.
+    // A unit that does not fit begins a new line, without the gap before it and with the first
+    // line's leading space instead of its own; one wider than the whole row gets a line of its
+    // own and is cut off at the right.
     int lead = cells[unit.first].gap_before;
+    int left = cells[unit.first].left;
     if (line_heights.empty() || x + lead + unit.width > area.width()) {
+      if (!line_heights.empty()) left = indent_of(cells);
       line_heights.push_back(0);
       x = 0;
       lead = 0;
@@ -144,7 +161,7 @@ int FlowRow::arrange(const QRect& area, bool apply) const {
     x += lead;
     for (std::size_t i = unit.first; i < unit.end; ++i) {
       if (i != unit.first) x += cells[i].gap_before;
-      x += cells[i].left;
+      x += i == unit.first ? left : cells[i].left;
       line_of[i] = static_cast<int>(line_heights.size()) - 1;
       x_of[i] = x;
       x += cells[i].size.width() + cells[i].right;

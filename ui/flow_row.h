@@ -17,7 +17,8 @@ class FlowRow : public QHBoxLayout {
   explicit FlowRow(QWidget* parent = nullptr);
 
   // Adds `widget` with `left` and `right` pixels of space beside it; the space goes with the
-  // widget onto whichever line it lands on.
+  // widget onto whichever line it lands on, except that a widget which begins a wrapped line
+  // takes the first widget's left space instead of its own, so that all lines start alike.
   void add_padded(QWidget* widget, int left, int right);
   // Pixels between two lines of a wrapped row (5 unless set).
   void set_line_gap(int pixels);

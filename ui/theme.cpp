@@ -76,6 +76,7 @@ QString style_sheet() {
   const QString text = hex(QColor(theme_colour::kText));
   const QString border = hex(QColor(theme_colour::kBorder));
   const QString primary = hex(QColor(theme_colour::kPrimary));
+  const QString secondary = hex(QColor(theme_colour::kSecondary));
   QString sheet =
       QStringLiteral(
           "QPushButton { border: 1px solid; border-radius: 3px; padding: 5px 10px; }\n"
@@ -110,8 +111,20 @@ QString style_sheet() {
           "QTabBar::tab:!selected { margin-top: 2px; }\n"
           "QTabBar::tab:!selected:hover { background: #e6e6e6; }\n"
           // Dialog buttons carry their text only, whatever the desktop's theme prefers.
-          "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }\n")
-          .arg(text, border, primary);
+          "QDialogButtonBox { dialogbuttonbox-buttons-have-icons: 0; }\n"
+          // Scroll bars: a grey handle on a pale trough, primary while dragged; no arrow buttons.
+          "QScrollBar { background: #f0f0f0; border: none; margin: 0; }\n"
+          "QScrollBar:vertical { width: 14px; }\n"
+          "QScrollBar:horizontal { height: 14px; }\n"
+          "QScrollBar::handle { background: %4; border-radius: 4px; }\n"
+          "QScrollBar::handle:vertical { min-height: 24px; margin: 2px 3px; }\n"
+          "QScrollBar::handle:horizontal { min-width: 24px; margin: 3px 2px; }\n"
+          "QScrollBar::handle:hover { background: %5; }\n"
+          "QScrollBar::handle:pressed { background: %3; }\n"
+          "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; "
+          "}\n"
+          "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n")
+          .arg(text, border, primary, secondary, hex(QColor(theme_colour::kSecondary).darker(120)));
   // The default button is primary, as the theme's buttons are. Its rules come first: a role rule
   // of equal selector weight (a role without a state against the default with one) must win.
   sheet += filled_button_rules("", QColor(theme_colour::kPrimary)).replace("[style_role=\"\"]", "");

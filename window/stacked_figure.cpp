@@ -53,7 +53,7 @@ plot::FigureCanvas* make_stacked_figure(QWidget* page, QVBoxLayout* page_layout,
                                     .sizing = plot::FigureSizing::kFollowWidth,
                                     .dpi = 100.0};
   auto* canvas = new plot::FigureCanvas(options, inner_frame);
-  canvas->figure().tight_layout(kLayoutPad);
+  canvas->tight_layout(kLayoutPad);
   inner_frame->layout()->addWidget(canvas);
   return canvas;
 }

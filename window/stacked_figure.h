@@ -20,7 +20,8 @@ class FigureCanvas;
 
 // Adds the scroll area below the control row of `page` and, in its inner frame, a figure of `rows`
 // axes sharing x, `height` pixels high (800 wide at 100 dpi when asked for its size) and always as
-// wide as the visible area; its layout pad is 2.0. The canvas owns the figure and belongs to the
+// wide as the visible area; its rows are fitted to their texts with a pad of 2.0 once, at the first
+// drawing that shows data, and keep their place afterwards. The canvas owns the figure and belongs to the
 // inner frame. The frames are returned through the three references.
 plot::FigureCanvas* make_stacked_figure(QWidget* page, QVBoxLayout* page_layout, int rows, int height,
                                         QFrame*& outer_frame, QScrollArea*& scroll_canvas,

@@ -75,6 +75,36 @@ TEST(FlowRow, WrapsWhatDoesNotFitAndKeepsTheSpaceBesideEachControl) {
   }
 }
 
+// Controls with more space before them than the first one: a wrapped line starts where the first
+// line does, not indented by the space that separated the control from its left neighbour.
+TEST(FlowRow, WrappedLinesStartWhereTheFirstLineStarts) {
+  QWidget page;
+  auto* row = new FlowRow(&page);
+  row->setContentsMargins(5, 5, 5, 0);
+  row->setSpacing(0);
+  QWidget* first = block(&page, 100);
+  auto* label = new QLabel(&page);
+  label->setFixedSize(40, 14);
+  QWidget* named = block(&page, 80);
+  QWidget* last = block(&page, 90);
+  row->add_padded(first, 5, 5);
+  row->add_padded(label, 15, 4);
+  row->add_padded(named, 0, 10);
+  row->add_padded(last, 10, 4);
+  // Widest unit on a line of its own: 5 + 40 + 4 + 80 + 10 (the label's 15 replaced by 5).
+  EXPECT_EQ(row->minimumSize().width(), 10 + 139);
+  row->setGeometry(QRect(0, 0, 160, row->heightForWidth(160)));
+  EXPECT_EQ(first->pos().x(), 10);
+  EXPECT_EQ(label->pos().x(), 10) << "label starting the second line";
+  EXPECT_EQ(named->pos().x(), 54);
+  EXPECT_EQ(last->pos().x(), 10) << "control starting the third line";
+  EXPECT_GT(last->pos().y(), named->pos().y());
+  // On one line each control keeps the space before it.
+  row->setGeometry(QRect(0, 0, 400, row->heightForWidth(400)));
+  EXPECT_EQ(label->pos().x(), 5 + 5 + 100 + 5 + 15);
+  EXPECT_EQ(last->pos().x(), 130 + 40 + 4 + 80 + 10 + 10);
+}
+
 TEST(FlowRow, HiddenControlsTakeNoRoom) {
   Row r;
   r.third->hide();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <vector>
 
 #include "tests/ui/widget_test_support.h"
@@ -55,6 +57,28 @@ TEST(Theme, OutlineButtonsDrawTheirColourAsText) {
     }
   }
   EXPECT_TRUE(saw_colour);
+}
+
+// The handle of a scroll bar stands out from its trough in the theme's secondary grey.
+TEST(Theme, ScrollBarHandleIsGreyOnAPaleTrough) {
+  QScrollArea area;
+  area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  auto* tall = new QWidget;
+  tall->setMinimumSize(100, 2000);
+  area.setWidget(tall);
+  area.resize(200, 300);
+  area.ensurePolished();
+  QScrollBar& bar = *area.verticalScrollBar();
+  bar.resize(bar.sizeHint().width(), 280);
+  bar.setRange(0, 1700);
+  bar.setPageStep(280);
+  bar.setValue(0);
+  const QImage image = test::render(bar);
+  const int middle = image.width() / 2;
+  const QColor handle = image.pixelColor(middle, 10);
+  const QColor trough = image.pixelColor(middle, image.height() - 10);
+  EXPECT_TRUE(test::same_colour(handle, QColor(theme_colour::kSecondary))) << test::describe(handle);
+  EXPECT_FALSE(test::same_colour(trough, handle, 40)) << test::describe(trough);
 }
 
 TEST(Theme, RoleColourNamesTheBaseColour) {

@@ -30,7 +30,10 @@ std::shared_ptr<Line> Axes::axhline(double y, const LineStyle& style) {
   line->set_ydata(heights);
   lines_.push_back(line);
   include_line(*line);
-  if (autoscale_y_) autoscale_y();
+  // A level inside the shown range leaves the range as it is; the next refit counts it.
+  const double lo = std::min(ylim_.lo, ylim_.hi);
+  const double hi = std::max(ylim_.lo, ylim_.hi);
+  if (autoscale_y_ && (y < lo || y > hi)) autoscale_y();
   return line;
 }
 

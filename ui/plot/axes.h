@@ -42,7 +42,8 @@ class Axes {
   std::shared_ptr<Line> plot(std::span<const double> x, std::span<const double> y,
                              const LineStyle& style = {});
   // A horizontal line across the axes at height `y` in data units. It counts for the y data limits
-  // like any line (not for x), and an autoscaling y axis is fitted at once.
+  // like any line (not for x); an autoscaling y axis is fitted at once only when `y` lies outside
+  // the shown range, so a level inside it moves nothing until the next refit.
   std::shared_ptr<Line> axhline(double y, const LineStyle& style = {});
 
   void set_title(std::string title) { title_ = std::move(title); }

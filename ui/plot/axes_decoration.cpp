@@ -104,6 +104,7 @@ Decoration measure_decoration(const Axes& axes, const PixelRect& frame, const Ax
   const double half_line =
       ticks.y.labels.empty() ? 0.0 : fonts.tick_label_height(any_superscript(ticks.y)) / 2.0;
   reach.top = half_line;
+  if (!ticks.y.offset_text.empty()) reach.top = std::max(reach.top, sizes.offset_pad + text_height);
   if (!axes.get_title().empty()) {
     const QFontMetricsF& title = fonts.title_metrics();
     reach.top = std::max(reach.top, sizes.title_pad + title.ascent() + title.descent());
@@ -118,7 +119,11 @@ Decoration measure_decoration(const Axes& axes, const PixelRect& frame, const Ax
     reach.left = std::max(reach.left, frame.x - first);
     reach.right = std::max(0.0, last - frame.right());
   }
-  if (!axes.get_xlabel().empty()) reach.bottom += sizes.label_pad + text_height;
+  if (!axes.get_xlabel().empty()) {
+    reach.bottom += sizes.label_pad + text_height;
+  } else if (x_tick_labels && !ticks.x.offset_text.empty()) {
+    reach.bottom += sizes.offset_pad + text_height;
+  }
   reach.bottom = std::max(reach.bottom, half_line);
   return reach;
 }

@@ -18,6 +18,7 @@ struct DecorationSizes {
   double tick_pad = 5.0;
   double label_pad = 6.0;
   double title_pad = 8.0;
+  double offset_pad = 4.0;  // between an axis' offset text and the frame or the tick labels
 };
 
 // The fonts of a figure: tick labels and axis labels in the base font, titles larger, the

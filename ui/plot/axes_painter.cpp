@@ -53,6 +53,19 @@ void draw_path(QPainter& painter, PaintScratch& scratch, double width, double de
   }
 }
 
+// A path made only of horizontal and vertical pieces is moved onto whole device pixels and drawn
+// without antialiasing, so that a thin level line covers one row of pixels at full colour instead
+// of two rows at half colour. Returns whether it did so.
+bool snap_to_pixels(LinePath& path, double device_ratio) {
+  const auto& points = path.points;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (points[i].x != points[i - 1].x && points[i].y != points[i - 1].y) return false;
+  }
+  const auto snap = [device_ratio](double value) { return std::round(value * device_ratio) / device_ratio; };
+  for (PixelPoint& p : path.points) p = {snap(p.x), snap(p.y)};
+  return true;
+}
+
 void paint_line(QPainter& painter, const Line& line, const AxisMap& x_map, const AxisMap& y_map,
                 const PixelRect& frame, double dpi, PaintScratch& scratch) {
   const LineStyle& style = line.style();
@@ -74,6 +87,7 @@ void paint_line(QPainter& painter, const Line& line, const AxisMap& x_map, const
   } else {
     build_line_path(line.xdata(), line.ydata(), x_map, y_map, scratch.path);
   }
+  if (snap_to_pixels(scratch.path, device_ratio)) painter.setRenderHint(QPainter::Antialiasing, false);
   draw_path(painter, scratch, width, device_ratio);
 }
 
@@ -114,6 +128,25 @@ void draw_label(QPainter& painter, const TickLabel& label, double x, double base
   painter.drawText(
       QPointF(x + fonts.text_metrics().horizontalAdvance(text), baseline - fonts.superscript_raise()),
       qt_text(label.superscript));
+}
+
+// The multiplier and offset that the tick labels leave out: above the top end of the y axis, left
+// aligned with it, and below the x tick labels at the right end of the x axis.
+void paint_offset_texts(QPainter& painter, const AxesPlacement& placement, const PlotFonts& fonts,
+                        const DecorationSizes& sizes) {
+  const PixelRect& f = placement.frame;
+  const QFontMetricsF& metrics = fonts.text_metrics();
+  const double gap = sizes.offset_pad;
+  painter.setFont(fonts.text());
+  if (const std::string& text = placement.ticks.y.offset_text; !text.empty()) {
+    painter.drawText(QPointF(f.x, f.y - gap - metrics.descent()), qt_text(text));
+  }
+  const Ticks& x = placement.ticks.x;
+  if (placement.x_tick_labels && !x.offset_text.empty()) {
+    const QString text = qt_text(x.offset_text);
+    const double top = f.bottom() + sizes.major_tick + sizes.tick_pad + fonts.tick_label_height(false) + gap;
+    painter.drawText(QPointF(f.right() - metrics.horizontalAdvance(text), top + metrics.ascent()), text);
+  }
 }
 
 void paint_ticks(QPainter& painter, const AxesPlacement& placement, const AxisMap& x_map,
@@ -158,6 +191,7 @@ void paint_ticks(QPainter& painter, const AxesPlacement& placement, const AxisMa
     draw_label(painter, ticks.labels[i], right - fonts.width(ticks.labels[i]), y + metrics.capHeight() / 2.0,
                fonts);
   }
+  paint_offset_texts(painter, placement, fonts, sizes);
 }
 
 // The left end of a text `width` wide centred on the frame, moved inside the figure's pad where
@@ -178,9 +212,15 @@ void paint_texts(QPainter& painter, const Axes& axes, const AxesPlacement& place
     const QString title = qt_text(axes.get_title());
     painter.setFont(fonts.title());
     const double width = fonts.title_metrics().horizontalAdvance(title);
-    painter.drawText(
-        QPointF(centred_left(placement, width), f.y - sizes.title_pad - fonts.title_metrics().descent()),
-        title);
+    const double left = centred_left(placement, width);
+    double baseline = f.y - sizes.title_pad - fonts.title_metrics().descent();
+    // A title that would run into the y axis' offset text goes above it.
+    if (const std::string& offset = placement.ticks.y.offset_text; !offset.empty()) {
+      const double offset_right = f.x + metrics.horizontalAdvance(qt_text(offset));
+      const double offset_top = f.y - sizes.offset_pad - metrics.ascent() - metrics.descent();
+      if (left < offset_right) baseline = std::min(baseline, offset_top - fonts.title_metrics().descent());
+    }
+    painter.drawText(QPointF(left, baseline), title);
   }
   painter.setFont(fonts.text());
   if (!axes.get_xlabel().empty()) {

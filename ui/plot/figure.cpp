@@ -25,7 +25,7 @@ const Axes& Figure::axes(int row) const {
   return const_cast<Figure*>(this)->axes(row);
 }
 
-void Figure::tight_layout(double pad) {
+void Figure::set_layout_pad(double pad) {
   if (std::isfinite(pad) && pad >= 0.0) pad_ = pad;
 }
 

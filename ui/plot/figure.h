@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/plot/axes.h"
+#include "ui/plot/figure_layout.h"
 
 namespace brenvix::plot {
 
@@ -25,7 +26,7 @@ struct FigureOptions {
   double dpi = 100.0;  // turns line widths in points into pixels
 };
 
-// The layout pad when tight_layout has not been called, in font-size units.
+// The pad around the figure's texts when no other is set, in font-size units.
 inline constexpr double kDefaultLayoutPad = 1.08;
 
 class Figure {
@@ -40,17 +41,20 @@ class Figure {
   const Axes& axes(int row) const;
   int rows() const { return static_cast<int>(axes_.size()); }
 
-  // The space around and between the rows, in multiples of the font size: the rows are placed so
-  // that tick labels, axis labels and titles fit with this pad between them and to the figure's
-  // edges. The layout is applied at every drawing, so it follows the widget's size. Without a call
-  // the pad is kDefaultLayoutPad.
-  void tight_layout(double pad = kDefaultLayoutPad);
+  // Where the rows sit, in fractions of the figure's size (SubplotParams). The box stays where it
+  // is however wide the tick labels grow; FigureCanvas::tight_layout fits it to the texts once.
+  void subplots_adjust(const SubplotParams& params) { params_ = params; }
+  const SubplotParams& subplot_params() const { return params_; }
+  // The space kept free at the figure's edges, in multiples of the font size: titles and x labels
+  // wider than their axes move inside it. Negative or non-finite values are ignored.
+  void set_layout_pad(double pad);
   double layout_pad() const { return pad_; }
   const FigureOptions& options() const { return options_; }
 
  private:
   FigureOptions options_;
   double pad_ = kDefaultLayoutPad;
+  SubplotParams params_;
   std::vector<std::unique_ptr<Axes>> axes_;
 };
 

@@ -32,6 +32,19 @@ FigureCanvas::FigureCanvas(const FigureOptions& options, QWidget* parent)
   setAccessibleName(QString::fromUtf8(accessible_name(figure_)));
 }
 
+void FigureCanvas::tight_layout(double pad) {
+  figure_.set_layout_pad(pad);
+  layout_pending_ = true;
+}
+
+void FigureCanvas::settle_layout(QSize size) {
+  if (!layout_pending_) return;
+  figure_.subplots_adjust(renderer_.tight_params(figure_, size, font()));
+  for (int row = 0; row < figure_.rows(); ++row) {
+    if (!figure_.axes(row).lines().empty()) layout_pending_ = false;
+  }
+}
+
 void FigureCanvas::draw_idle() {
   if (idle_pending_) return;
   idle_pending_ = true;
@@ -52,6 +65,7 @@ void FigureCanvas::render_image() {
   const QSize pixels = (QSizeF(size) * ratio).toSize();
   if (image_.size() != pixels) image_ = QImage(pixels, QImage::Format_RGB32);
   image_.setDevicePixelRatio(ratio);
+  settle_layout(size);
   {
     QPainter painter(&image_);
     renderer_.render(figure_, painter, size, font());

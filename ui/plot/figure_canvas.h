@@ -18,6 +18,11 @@ class FigureCanvas : public QWidget {
   Figure& figure() { return figure_; }
   const Figure& figure() const { return figure_; }
 
+  // Fits the figure's subplot box to its texts with `pad` font sizes around them, once: at every
+  // drawing until the first one in which some axes holds a line, and from then on the box keeps
+  // its fractions of the figure, so that changing tick labels never move the axes.
+  void tight_layout(double pad = kDefaultLayoutPad);
+
   // Asks for one drawing when the event loop is next idle; any number of requests before then
   // give that one drawing.
   void draw_idle();
@@ -42,6 +47,8 @@ class FigureCanvas : public QWidget {
 
  private:
   QSize drawing_size() const;
+  // Fits the subplot box to the texts while a tight layout waits for the first lines.
+  void settle_layout(QSize size);
   // Draws into image_ and updates the accessible texts, without asking for a paint.
   void render_image();
 
@@ -49,6 +56,7 @@ class FigureCanvas : public QWidget {
   FigureRenderer renderer_;
   QImage image_;
   bool idle_pending_ = false;
+  bool layout_pending_ = false;
 };
 
 }  // namespace brenvix::plot

@@ -34,4 +34,33 @@ std::vector<PixelRect> stack_rows(double width, double height, double pad, std::
   return frames;
 }
 
+std::vector<PixelRect> subplot_frames(double width, double height, int rows, const SubplotParams& params) {
+  std::vector<PixelRect> frames;
+  if (rows < 1) return frames;
+  const double n = rows;
+  const double box = (params.top - params.bottom) * height;
+  const double row_height = box / (n + params.hspace * (n - 1.0));
+  const double step = row_height * (1.0 + params.hspace);
+  const double top = (1.0 - params.top) * height;
+  const double x0 = std::round(params.left * width);
+  const double x1 = std::max(x0 + 1.0, std::round(params.right * width));
+  for (int i = 0; i < rows; ++i) {
+    const double y0 = std::round(top + i * step);
+    const double y1 = std::max(y0 + 1.0, std::round(top + i * step + row_height));
+    frames.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  return frames;
+}
+
+SubplotParams params_of(std::span<const PixelRect> frames, double width, double height) {
+  SubplotParams params;
+  if (frames.empty() || !(width > 0.0) || !(height > 0.0)) return params;
+  params.left = frames.front().x / width;
+  params.right = frames.front().right() / width;
+  params.top = 1.0 - frames.front().y / height;
+  params.bottom = 1.0 - frames.back().bottom() / height;
+  params.hspace = frames.size() < 2 ? 0.0 : (frames[1].y - frames[0].bottom()) / frames[0].height;
+  return params;
+}
+
 }  // namespace brenvix::plot

@@ -1,6 +1,7 @@
 #pragma once
-// The tight layout of a figure's rows: equal rows one above the other, all as wide as the widest
-// decorations allow, with one gap between rows. Qt-free; the painter measures the decorations.
+// Where a figure's rows go: equal rows one above the other in a box given in fractions of the
+// figure (SubplotParams), and the tight layout that fits that box to the decorations once.
+// Qt-free; the painter measures the decorations.
 #include <span>
 #include <vector>
 
@@ -24,6 +25,25 @@ struct Decoration {
   double top = 0.0;
   double bottom = 0.0;
 };
+
+// The box of a figure's rows in fractions of its width and height, measured from the left and from
+// the bottom, and the gap between two rows as a fraction of a row's height. The defaults leave
+// room for tick labels and axis labels of ordinary size around one or a few rows.
+struct SubplotParams {
+  double left = 0.125;
+  double right = 0.9;
+  double bottom = 0.11;
+  double top = 0.88;
+  double hspace = 0.2;
+  bool operator==(const SubplotParams&) const = default;
+};
+
+// The frames of `rows` rows, top to bottom, in a figure of width x height pixels; edges fall on
+// whole pixels and every row is at least one pixel wide and high.
+std::vector<PixelRect> subplot_frames(double width, double height, int rows, const SubplotParams& params);
+
+// The box that holds `frames` (as stack_rows gives them), in fractions of the figure's size.
+SubplotParams params_of(std::span<const PixelRect> frames, double width, double height);
 
 // The frames of the rows, top to bottom, in a figure of width x height pixels: `pad` pixels between
 // the figure's edges and the outermost decorations, and between the decorations of neighbouring

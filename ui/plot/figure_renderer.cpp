@@ -36,34 +36,47 @@ void ignore_hidden_sides(const Figure& figure, std::vector<Decoration>& decorati
 
 }  // namespace
 
-std::vector<PixelRect> FigureRenderer::layout(const Figure& figure, QSize size, const PlotFonts& fonts) {
+void FigureRenderer::measure(const Figure& figure, const std::vector<PixelRect>& frames,
+                             const PlotFonts& fonts) {
+  const auto rows = static_cast<std::size_t>(figure.rows());
+  ticks_.resize(rows);
+  decorations_.resize(rows);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const int row = static_cast<int>(i);
+    ticks_[i] = choose_ticks(figure.axes(row), frames[i], fonts);
+    decorations_[i] = measure_decoration(figure.axes(row), frames[i], ticks_[i],
+                                         labels_in_layout(figure, row), fonts, sizes_);
+  }
+  ignore_hidden_sides(figure, decorations_);
+}
+
+std::vector<PixelRect> FigureRenderer::tight_frames(const Figure& figure, QSize size,
+                                                    const PlotFonts& fonts) {
   const int rows = figure.rows();
   const double width = size.width();
   const double height = size.height();
-  const double pad = figure.layout_pad() * fonts.font_size();
   std::vector<PixelRect> frames;
   for (int row = 0; row < rows; ++row) {
     frames.push_back({0.0, height * row / rows, width, height / rows});
   }
-  ticks_.resize(static_cast<std::size_t>(rows));
-  decorations_.resize(static_cast<std::size_t>(rows));
   // Tick labels depend on the frames and the frames on the labels: two rounds settle them.
   for (int round = 0; round < 2; ++round) {
-    for (int row = 0; row < rows; ++row) {
-      const auto i = static_cast<std::size_t>(row);
-      ticks_[i] = choose_ticks(figure.axes(row), frames[i], fonts);
-      decorations_[i] = measure_decoration(figure.axes(row), frames[i], ticks_[i],
-                                           labels_in_layout(figure, row), fonts, sizes_);
-    }
-    ignore_hidden_sides(figure, decorations_);
-    frames = stack_rows(width, height, pad, decorations_);
+    measure(figure, frames, fonts);
+    frames = stack_rows(width, height, figure.layout_pad() * fonts.font_size(), decorations_);
   }
   return frames;
 }
 
+SubplotParams FigureRenderer::tight_params(const Figure& figure, QSize size, const QFont& font) {
+  const PlotFonts fonts(font);
+  const std::vector<PixelRect> frames = tight_frames(figure, size, fonts);
+  return params_of(frames, size.width(), size.height());
+}
+
 void FigureRenderer::render(const Figure& figure, QPainter& painter, QSize size, const QFont& font) {
   const PlotFonts fonts(font);
-  frames_ = layout(figure, size, fonts);
+  frames_ = subplot_frames(size.width(), size.height(), figure.rows(), figure.subplot_params());
+  measure(figure, frames_, fonts);
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   double decoration_left = 0.0;
   for (const Decoration& d : decorations_) decoration_left = std::max(decoration_left, d.left);
@@ -73,7 +86,7 @@ void FigureRenderer::render(const Figure& figure, QPainter& painter, QSize size,
     const auto i = static_cast<std::size_t>(row);
     AxesPlacement placement;
     placement.frame = frames_[i];
-    placement.ticks = choose_ticks(axes, frames_[i], fonts);
+    placement.ticks = ticks_[i];
     placement.x_tick_labels = labels_when_painting(figure, row);
     placement.label_left = frames_[i].x - decoration_left;
     placement.figure_width = size.width();

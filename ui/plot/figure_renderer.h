@@ -1,6 +1,6 @@
 #pragma once
-// Draws a whole figure: lays out its rows for the size given (the tight layout) and paints every
-// shown axes on a white page.
+// Draws a whole figure: places its rows in the figure's subplot box at the size given and paints
+// every shown axes on a white page; measures the tight layout that fits the box to the texts.
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -21,12 +21,16 @@ class FigureRenderer {
   void render(const Figure& figure, QPainter& painter, QSize size, const QFont& font);
   // The figure on a new image of `size` pixels.
   QImage render_image(const Figure& figure, QSize size, const QFont& font);
+  // The subplot box that leaves `figure.layout_pad()` font sizes between the figure's edges and the
+  // texts of its axes as they are now, and between neighbouring rows, at `size` pixels.
+  SubplotParams tight_params(const Figure& figure, QSize size, const QFont& font);
 
   // The frame of each row in the last drawing, top to bottom, in pixels of that drawing.
   const std::vector<PixelRect>& frames() const { return frames_; }
 
  private:
-  std::vector<PixelRect> layout(const Figure& figure, QSize size, const PlotFonts& fonts);
+  std::vector<PixelRect> tight_frames(const Figure& figure, QSize size, const PlotFonts& fonts);
+  void measure(const Figure& figure, const std::vector<PixelRect>& frames, const PlotFonts& fonts);
 
   DecorationSizes sizes_;
   PaintScratch scratch_;

@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "ui/plot/scalar_format.h"
+
 namespace brenvix::plot {
 namespace {
 
 // Slack for values that land a rounding error outside the range or off the step.
 constexpr double kSlack = 1e-9;
-// Beyond these magnitudes labels switch to scientific notation.
+// Beyond these magnitudes plain labels switch to scientific notation.
 constexpr double kLargeLabel = 1e5;
 constexpr double kSmallLabel = 1e-3;
 // The number of ticks is bounded so that a huge max_intervals cannot build a huge vector.
@@ -29,13 +31,6 @@ std::string with_minus_sign(std::string text) {
 
 std::string integer_text(long long value) {
   return with_minus_sign(std::to_string(value));
-}
-
-// Scientific label: mantissa with `decimals` decimals, "×10" and the exponent as superscript.
-TickLabel scientific_label(double value, int exponent, int decimals) {
-  const double mantissa = value / std::pow(10.0, exponent);
-  std::string text = with_minus_sign(printf_text("%.*f", std::max(decimals, 0), mantissa));
-  return {text + "\u00d710", integer_text(exponent)};
 }
 
 int exponent_of(double value) {
@@ -109,19 +104,9 @@ Ticks linear_ticks(Range range, int max_intervals) {
     ticks.major.push_back(static_cast<double>(k) * step);
   }
   if (ticks.major.empty()) return ticks;
-  const double largest = std::max(std::abs(ticks.major.front()), std::abs(ticks.major.back()));
-  const int step_exponent = exponent_of(step);
-  const bool scientific = largest >= kLargeLabel || (largest > 0.0 && largest < kSmallLabel);
-  for (double value : ticks.major) {
-    if (value == 0.0 && scientific) {
-      ticks.labels.push_back({"0", ""});
-    } else if (scientific) {
-      const int exponent = exponent_of(largest);
-      ticks.labels.push_back(scientific_label(value, exponent, exponent - step_exponent));
-    } else {
-      ticks.labels.push_back({with_minus_sign(printf_text("%.*f", std::max(0, -step_exponent), value)), ""});
-    }
-  }
+  const ScalarFormat format = scalar_format(ticks.major, {lo, hi});
+  for (double value : ticks.major) ticks.labels.push_back({scalar_tick_text(value, format), ""});
+  ticks.offset_text = scalar_offset_text(format);
   return ticks;
 }
 

@@ -21,18 +21,23 @@ struct TickLabel {
 };
 
 // The ticks of one axis in data units, ascending; `labels` holds one label per major tick.
+// `offset_text`, when not empty, is written once at the end of the axis: the multiplier and the
+// offset that the labels leave out.
 struct Ticks {
   std::vector<double> major;
   std::vector<TickLabel> labels;
   std::vector<double> minor;
+  std::string offset_text;
 };
 
 // The smallest step of 1, 2 or 5 times a power of ten that cuts `width` into at most
 // `max_intervals` intervals; 0 when width is not a positive finite number.
 double nice_step(double width, int max_intervals);
 
-// Multiples of nice_step inside `range` (either orientation), with labels that show as many
-// decimals as the step needs; scientific labels when the values are large (>= 1e5) or small.
+// Multiples of nice_step inside `range` (either orientation), labelled as scalar_format decides:
+// plain numbers with as many decimals as the ticks need, and one multiplier (order of magnitude at
+// or beyond kLowPower / kHighPower) or offset (ticks that share many leading digits) in
+// `offset_text`.
 Ticks linear_ticks(Range range, int max_intervals);
 
 // Decades inside `range` as major ticks, every n-th decade when there are more than

@@ -95,6 +95,34 @@ TEST(Axes, HorizontalLineCountsForYAndMoves) {
   EXPECT_EQ(threshold->ydata(), (std::vector<double>{-5.0, -5.0}));
 }
 
+// A new horizontal line refits the y range only when its level lies outside the shown range; the
+// level counts for the data limits either way, so the next refit includes it.
+TEST(Axes, HorizontalLineRefitsOnlyFromOutsideTheShownRange) {
+  struct Case {
+    double level;
+    Range at_creation;
+    Range after_refit;
+  };
+  const Case cases[] = {
+      {0.9, {0.8, 5.2}, {0.695, 5.205}},  // outside the data, inside the shown range
+      {3.0, {0.8, 5.2}, {0.8, 5.2}},      // inside the data
+      {10.0, {0.55, 10.45}, {0.55, 10.45}},
+      {-2.0, {-2.35, 5.35}, {-2.35, 5.35}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    Figure figure;
+    Axes& ax = figure.axes(0);
+    ax.plot(indices(5), std::vector<double>{1, 2, 3, 4, 5});
+    expect_range(ax.get_ylim(), {0.8, 5.2});
+    ax.axhline(c.level);
+    expect_range(ax.get_ylim(), c.at_creation);
+    ax.relim();
+    ax.autoscale_view(false, true);
+    expect_range(ax.get_ylim(), c.after_refit);
+  }
+}
+
 TEST(Axes, RemovedLineLeavesTheAxesAndItsLimits) {
   Figure figure;
   Axes& ax = figure.axes(0);
@@ -229,9 +257,9 @@ TEST(Figure, RowsAndOptionsAreChecked) {
   EXPECT_THROW(figure.axes(12), std::out_of_range);
   EXPECT_THROW(figure.axes(-1), std::out_of_range);
   EXPECT_EQ(figure.layout_pad(), kDefaultLayoutPad);
-  figure.tight_layout(2.0);
+  figure.set_layout_pad(2.0);
   EXPECT_EQ(figure.layout_pad(), 2.0);
-  figure.tight_layout(-1.0);
+  figure.set_layout_pad(-1.0);
   EXPECT_EQ(figure.layout_pad(), 2.0);
   EXPECT_THROW(Figure({.rows = 0}), std::invalid_argument);
   EXPECT_THROW(Figure({.width = 0}), std::invalid_argument);

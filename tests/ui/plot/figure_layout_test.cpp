@@ -62,5 +62,44 @@ TEST(StackRows, TooSmallAFigureStillGivesEveryRowAPixel) {
   EXPECT_TRUE(stack_rows(100, 100, 10, {}).empty());
 }
 
+TEST(SubplotFrames, DefaultBoxInFractionsOfTheFigure) {
+  const auto frames = subplot_frames(600, 250, 1, SubplotParams{});
+  ASSERT_EQ(frames.size(), 1u);
+  // left 0.125 * 600, right 0.9 * 600, top (1 - 0.88) * 250, bottom (1 - 0.11) * 250 rounded.
+  EXPECT_EQ(frames[0], (PixelRect{75, 30, 465, 193}));
+  const auto wide = subplot_frames(1200, 500, 1, SubplotParams{});
+  EXPECT_EQ(wide[0], (PixelRect{150, 60, 930, 385}));
+}
+
+TEST(SubplotFrames, RowsShareTheBoxWithAGapOfHspaceRows) {
+  const SubplotParams params{.left = 0.1, .right = 0.9, .bottom = 0.1, .top = 0.9, .hspace = 0.25};
+  const auto frames = subplot_frames(800, 1000, 3, params);
+  ASSERT_EQ(frames.size(), 3u);
+  // 800 pixels for 3 rows and 2 gaps of a quarter row: rows of 228.6, gaps of 57.1.
+  EXPECT_EQ(frames[0], (PixelRect{80, 100, 640, 229}));
+  EXPECT_EQ(frames[1], (PixelRect{80, 386, 640, 228}));
+  EXPECT_EQ(frames[2], (PixelRect{80, 671, 640, 229}));
+  EXPECT_TRUE(subplot_frames(800, 1000, 0, params).empty());
+}
+
+TEST(SubplotFrames, ParamsOfStackedRowsGiveTheSameRowsBack) {
+  const std::vector<Decoration> rows(12, {.left = 45, .right = 10, .top = 8, .bottom = 5});
+  const auto stacked = stack_rows(800, 2400, 24, rows);
+  const SubplotParams params = params_of(stacked, 800, 2400);
+  const auto again = subplot_frames(800, 2400, 12, params);
+  ASSERT_EQ(again.size(), stacked.size());
+  for (std::size_t i = 0; i < again.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(again[i].x, stacked[i].x);
+    EXPECT_EQ(again[i].width, stacked[i].width);
+    EXPECT_NEAR(again[i].y, stacked[i].y, 1.0);
+    EXPECT_NEAR(again[i].height, stacked[i].height, 1.0);
+  }
+  // At another width the box keeps its fractions.
+  const auto wider = subplot_frames(1600, 2400, 12, params);
+  EXPECT_NEAR(wider[0].x, 2 * stacked[0].x, 1.0);
+  EXPECT_EQ(wider[5].y, again[5].y);
+}
+
 }  // namespace
 }  // namespace brenvix::plot

@@ -117,6 +117,29 @@ TEST(PlotDrawing, HorizontalLineSitsAtItsHeightAndMoves) {
   }
 }
 
+// A level line of one pixel covers exactly one row at full colour wherever its level falls between
+// pixel rows, and the row it covers is the one nearest to its level.
+TEST(PlotDrawing, HorizontalLineIsOneCrispRow) {
+  TimePlot plot;
+  const QRgb red = qRgb(255, 0, 0);
+  for (double level : {0.5, 0.503, 0.507, -0.311}) {
+    SCOPED_TRACE(level);
+    const double heights[] = {level, level};
+    plot.threshold->set_ydata(heights);
+    plot.canvas.draw();
+    const QImage& image = plot.canvas.image();
+    const QRectF r = plot.canvas.axes_rect(0);
+    const int column = static_cast<int>(std::lround(x_map(plot.canvas, 0).to_pixel(100)));
+    const int top = static_cast<int>(r.top()) + 1;
+    const int bottom = static_cast<int>(r.bottom()) - 1;
+    EXPECT_EQ(count_in_column(image, column, top, bottom, [red](QRgb p) { return near_colour(p, red); }), 1);
+    EXPECT_EQ(count_in_column(image, column, top, bottom, [](QRgb p) { return !test::is_white(p); }), 1)
+        << "pale rows beside the line";
+    const double y = y_map(plot.canvas, 0).to_pixel(level);
+    EXPECT_TRUE(near_colour(image.pixel(column, static_cast<int>(std::lround(y))), red)) << y;
+  }
+}
+
 TEST(PlotDrawing, LogTicksSitAtDecades) {
   FigureCanvas canvas;
   canvas.resize(600, 250);

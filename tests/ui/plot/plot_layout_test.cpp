@@ -1,8 +1,8 @@
-// The figure's layout as drawn: stacked rows aligned, hidden rows blank and in their place, nothing
-// cut at the edges.
+// The figure's layout as drawn: stacked rows aligned, hidden rows blank and in their place, axes
+// that stay put while their labels change, and the multiplier texts at the axis ends.
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <cmath>
 #include <random>
@@ -10,6 +10,7 @@
 
 #include "tests/ui/plot/plot_test_support.h"
 #include "ui/plot/figure_canvas.h"
+#include "ui/plot/figure_layout.h"
 
 namespace brenvix::plot {
 namespace {
@@ -51,7 +52,7 @@ FigureOptions stacked_options(int rows, int height) {
 
 TEST(PlotLayout, HiddenRowsDrawNothingAndKeepTheirPlace) {
   FigureCanvas canvas(stacked_options(12, 2400));
-  canvas.figure().tight_layout(2.0);
+  canvas.tight_layout(2.0);
   canvas.resize(800, 2400);
   draw_stacked(canvas, 12, 1000);
   std::vector<QRectF> all_shown;
@@ -78,7 +79,7 @@ TEST(PlotLayout, HiddenRowsDrawNothingAndKeepTheirPlace) {
 
 TEST(PlotLayout, SeventeenRowsAlignedWithTheirLabelsInside) {
   FigureCanvas canvas(stacked_options(17, 3400));
-  canvas.figure().tight_layout(2.0);
+  canvas.tight_layout(2.0);
   canvas.resize(800, 3400);
   draw_stacked(canvas, 17, 2000);
   test::save_shot(canvas.image(), "emd_17_rows");
@@ -91,42 +92,72 @@ TEST(PlotLayout, SeventeenRowsAlignedWithTheirLabelsInside) {
   EXPECT_TRUE(test::all_white(canvas.image(), QRect(0, 3380, 800, 20)));
 }
 
-// At every size the pad around the drawing stays white, so no tick label, axis label or title is
-// cut at the widget's edge; and the tick labels are drawn (dark pixels left of and below the frame).
-TEST(PlotLayout, NothingIsCutAtTheEdgesAtAnySize) {
-  const QSize sizes[] = {{600, 250}, {900, 400}, {320, 160}, {240, 130}};
+// A time plot with values of `scale` around zero, labelled as the time plot labels its axes.
+void draw_time_plot(FigureCanvas& canvas, double scale) {
+  Axes& ax = canvas.figure().axes(0);
+  ax.clear();
+  std::vector<double> x(500), y(500);
+  for (std::size_t i = 0; i < 500; ++i) {
+    x[i] = static_cast<double>(i) / 50.0;
+    y[i] = scale * std::sin(static_cast<double>(i) / 20.0);
+  }
+  ax.plot(x, y, {.antialiased = false});
+  ax.set_xlim(0, 9.98);
+  ax.set_xlabel("Time (s)");
+  ax.set_ylabel("Value");
+  ax.set_title("Plot of Column 1");
+  canvas.draw();
+}
+
+// A figure without a tight layout keeps its axes in the default box, in fractions of its size,
+// whatever its tick labels: the frame does not move when the values change their width. (The
+// axes' texts are not fitted into the figure, so a small figure may cut its x label.)
+TEST(PlotLayout, AxesStayInTheDefaultBoxWhateverTheLabels) {
+  const QSize sizes[] = {{600, 250}, {900, 400}, {320, 160}};
   for (const QSize size : sizes) {
     SCOPED_TRACE(size.width());
     FigureCanvas canvas;
     canvas.resize(size);
-    Axes& ax = canvas.figure().axes(0);
-    std::vector<double> x(500), y(500);
-    for (std::size_t i = 0; i < 500; ++i) {
-      x[i] = static_cast<double>(i) / 50.0;
-      y[i] = 12345.0 * std::sin(static_cast<double>(i) / 20.0);
+    const PixelRect box = subplot_frames(size.width(), size.height(), 1, SubplotParams{}).front();
+    const QRectF expected(box.x, box.y, box.width, box.height);
+    for (double scale : {1.0, 12345.0, 0.00123, 2.5e7}) {
+      SCOPED_TRACE(scale);
+      draw_time_plot(canvas, scale);
+      EXPECT_EQ(canvas.axes_rect(0), expected);
     }
-    ax.plot(x, y, {.antialiased = false});
-    ax.set_xlim(0, 9.98);
-    ax.set_xlabel("Time (s)");
-    ax.set_ylabel("Value");
-    // Wider than the frame at the smallest size: it moves left to stay inside the figure.
-    ax.set_title("Plot of Column 1 (millivolts)");
-    canvas.draw();
+    test::save_shot(canvas.image(), QString("time_plot_%1x%2").arg(size.width()).arg(size.height()));
+    // The tick labels are drawn left of and below the frame.
     const QImage& image = canvas.image();
-    test::save_shot(image, QString("time_plot_%1x%2").arg(size.width()).arg(size.height()));
-    // The layout's pad (in font sizes) stays empty on every side.
-    const int w = image.width(), h = image.height();
-    const int pad = static_cast<int>(kDefaultLayoutPad * QFontInfo(canvas.font()).pixelSize()) - 1;
-    EXPECT_TRUE(test::all_white(image, QRect(0, 0, w, pad))) << "top";
-    EXPECT_TRUE(test::all_white(image, QRect(0, h - pad, w, pad))) << "bottom";
-    EXPECT_TRUE(test::all_white(image, QRect(0, 0, pad, h))) << "left";
-    EXPECT_TRUE(test::all_white(image, QRect(w - pad, 0, pad, h))) << "right";
     const QRect frame = canvas.axes_rect(0).toAlignedRect();
     EXPECT_FALSE(test::all_white(image, QRect(2, frame.top(), frame.left() - 12, frame.height())));
-    EXPECT_FALSE(test::all_white(
-        image, QRect(frame.left(), frame.bottom() + 8, frame.width(), h - frame.bottom() - 10)));
-    EXPECT_GT(frame.height(), 10);
+    EXPECT_FALSE(test::all_white(image, QRect(frame.left(), frame.bottom() + 8, frame.width(), 8)));
   }
+}
+
+// Far from 1 the labels stay short and the multiplier is written once: above the top of the y axis
+// at its left end, and below the x tick labels at the right end.
+TEST(PlotLayout, MultiplierAndOffsetAtTheAxisEnds) {
+  FigureCanvas canvas;
+  canvas.resize(900, 400);
+  Axes& ax = canvas.figure().axes(0);
+  std::vector<double> x = {1000000.0, 1000000.5};
+  ax.plot(x, std::vector<double>{2e6, 1.8e7});
+  ax.set_xlim(1000000.0, 1000000.5);
+  canvas.draw();
+  const QImage& image = canvas.image();
+  test::save_shot(image, "offset_texts");
+  const QRect frame = canvas.axes_rect(0).toAlignedRect();
+  const QFontMetrics metrics(canvas.font());
+  // "1e7" just above the frame, starting at its left edge.
+  EXPECT_FALSE(test::all_white(image, QRect(frame.left(), frame.top() - metrics.height() - 4,
+                                            metrics.horizontalAdvance("1e7"), metrics.height())));
+  EXPECT_TRUE(test::all_white(
+      image, QRect(frame.center().x(), frame.top() - metrics.height() - 4, 40, metrics.height())));
+  // "+1e6" on the line below the x tick labels, ending at the frame's right edge.
+  const int below_labels = frame.bottom() + 10 + metrics.height() + 2;
+  const int width = metrics.horizontalAdvance("+1e6");
+  EXPECT_FALSE(test::all_white(image, QRect(frame.right() - width, below_labels, width, metrics.height())));
+  EXPECT_TRUE(test::all_white(image, QRect(frame.left() + 5, below_labels, 60, metrics.height())));
 }
 
 }  // namespace
