@@ -72,9 +72,10 @@ void SerialPlotter::update_plot() {
   const bool use_time_axis = plot_xaxis_var->get() == "Time" && fs > 0;
   const std::size_t covered = covered_entries(plot_sample_size, y.size());
   refresh_time_axis(time_axis, plot_sample_size, covered, use_time_axis, fs);
-  // A window without room for a value (only a hand-edited settings file sets one) fails the
-  // redraw here, before anything is drawn; the caller treats it as any failed redraw.
-  if (plot_sample_size < 1) throw std::invalid_argument("Plot Samples below 1 leaves no room for a value");
+  // A window without room for a value (only a hand-edited settings file sets one) draws nothing.
+  // It returns quietly rather than failing: a failed redraw would end the pump's plot step and
+  // drop the rest of the batch's rows.
+  if (plot_sample_size < 1) return;
   fill_window(y, covered, y_full_);
   draw_time_plot_line(use_time_axis);
   draw_trigger_marks();

@@ -154,8 +154,9 @@ TEST_F(StoredSizesTest, PlotSamplesBelowOneDrawsNoPlotAndBreaksNothing) {
     EXPECT_EQ(a.last_plot_update, now) << "the redraw got as far as the window's values";
     EXPECT_FALSE(a.plot_line) << "nothing is drawn";
     EXPECT_TRUE(a.time_axis.x_cache.empty());
+    EXPECT_EQ(a.raw_plot_data.size(), 30u) << "every row of the batch is kept";
     now += 1000;
-    EXPECT_THROW(a.update_plot_xaxis(), std::invalid_argument) << "the redraw fails before drawing";
+    EXPECT_NO_THROW(a.update_plot_xaxis());
     EXPECT_FALSE(a.plot_line);
 
     // A column chosen, the trigger switched on and more rows: still nothing drawn, nothing broken.
