@@ -7,6 +7,7 @@
 #include "text/number_format.h"
 #include "text/number_syntax.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/value_combobox.h"
 
 namespace brenvix {
@@ -83,8 +84,12 @@ void bind_readonly_combo(QComboBox* combo, SettingsVariable* variable) {
     combo->setPalette(palette);
   }
   show_in_readonly_combo(combo, variable->text());
-  QObject::connect(combo, &QComboBox::activated, variable,
-                   [combo, variable](int index) { variable->set_text(combo->itemText(index)); });
+  const auto write_choice = [combo, variable](int index) { variable->set_text(combo->itemText(index)); };
+  if (auto* box = qobject_cast<ChoiceComboBox*>(combo)) {
+    QObject::connect(box, &ChoiceComboBox::entry_chosen, variable, write_choice);
+  } else {
+    QObject::connect(combo, &QComboBox::activated, variable, write_choice);
+  }
   QObject::connect(variable, &SettingsVariable::changed, combo,
                    [combo](const QString& text) { show_in_readonly_combo(combo, text); });
 }

@@ -85,7 +85,8 @@ class BooleanVar : public QObject {
 // - Read-only: the current choice is the variable; a value that is not among the choices is shown
 //   unchanged and the list stays as it is (a ValueComboBox draws and reports it as its value; any
 //   other box can only show it as its placeholder). A picked choice is written to the variable
-//   before any slot connected to `activated` after this call runs.
+//   before any slot connected after this call to the box's choice signal runs: `entry_chosen` of a
+//   ChoiceComboBox, `activated` of any other box.
 void bind_variable(QComboBox* combo, SettingsVariable* variable);
 // Binds a spinbox's text to `variable` (both Fs spinboxes share one variable).
 void bind_variable(AnyTextSpinBox* spin, SettingsVariable* variable);

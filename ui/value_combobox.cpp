@@ -92,7 +92,7 @@ QAccessibleInterface* make_accessible(const QString& class_name, QObject* object
 
 }  // namespace
 
-ValueComboBox::ValueComboBox(QWidget* parent) : QComboBox(parent) {
+ValueComboBox::ValueComboBox(QWidget* parent) : ChoiceComboBox(/*editable=*/false, parent) {
   [[maybe_unused]] static const bool factory_installed = [] {
     QAccessible::installFactory(make_accessible);
     return true;

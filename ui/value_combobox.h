@@ -1,13 +1,15 @@
 #pragma once
 // A read-only combobox that can also show a value outside its list, such as a hand-edited setting:
 // the value is drawn as an ordinary choice would be and is what a screen reader reads, while
-// the list stays as it is and offers only its choices. GUI thread only.
-#include <QComboBox>
+// the list stays as it is and offers only its choices. Its value changes only when an entry is
+// chosen in its open list (see ChoiceComboBox). GUI thread only.
 #include <QString>
+
+#include "ui/choice_combobox.h"
 
 namespace brenvix {
 
-class ValueComboBox : public QComboBox {
+class ValueComboBox : public ChoiceComboBox {
   Q_OBJECT
  public:
   explicit ValueComboBox(QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 
 #include "acquisition/config_file.h"
 #include "acquisition/port_choice.h"
+#include "ui/choice_combobox.h"
 #include "ui/dialogs.h"
 #include "ui/flow_row.h"
 #include "ui/handler_guard.h"
@@ -138,7 +139,7 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   max_lines_var = new IntVar(max_text_lines, this);
   max_lines_combo = make_combobox(frame, {"500", "1000", "2000", "5000", "10000"}, 6, /*editable=*/false);
   bind_variable(max_lines_combo, max_lines_var);
-  connect(max_lines_combo, &QComboBox::activated, this,
+  connect(max_lines_combo, &ChoiceComboBox::entry_chosen, this,
           guarded("update_max_lines", [this] { update_max_lines(); }));
   pack_left(row, max_lines_combo, 2, 2);
 
@@ -148,7 +149,7 @@ void SerialPlotter::build_toolbar(const StoredSettings& stored) {
   sample_size_combo =
       make_combobox(frame, {"100", "200", "500", "1000", "2000", "5000", "10000"}, 6, /*editable=*/false);
   bind_variable(sample_size_combo, sample_size_var);
-  connect(sample_size_combo, &QComboBox::activated, this,
+  connect(sample_size_combo, &ChoiceComboBox::entry_chosen, this,
           guarded("update_plot_sample_size", [this] { update_plot_sample_size(); }));
   pack_left(row, sample_size_combo, 2, 2);
   row->addStretch(1);

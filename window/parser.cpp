@@ -1,8 +1,7 @@
 // The parser: every received line, once, on the GUI thread. Numeric lines become plot rows,
 // "#setlabel" lines name the columns, and the first numeric row fills the column chooser.
-#include <QComboBox>
-
 #include "acquisition/line_grammar.h"
+#include "ui/choice_combobox.h"
 #include "ui/choice_list.h"
 #include "ui/settings_variable.h"
 #include "window/serial_plotter.h"

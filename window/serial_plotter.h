@@ -47,7 +47,6 @@
 #include "window/time_axis.h"
 #include "window/time_stamp.h"
 
-class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -67,6 +66,7 @@ class Line;
 
 class AnyTextSpinBox;
 class BooleanVar;
+class ChoiceComboBox;
 class DoubleVar;
 class IntVar;
 class OneShotTimers;
@@ -193,10 +193,10 @@ class SerialPlotter : public QObject {
   QFrame* frame = nullptr;
   StringVar* port_var = nullptr;
   std::vector<std::string> ports;  // listed once, at start-up
-  QComboBox* port_menu = nullptr;
+  ChoiceComboBox* port_menu = nullptr;
   StringVar* baudrate_var = nullptr;
   std::vector<std::string> common_baudrates;
-  QComboBox* baudrate_menu = nullptr;
+  ChoiceComboBox* baudrate_menu = nullptr;
   QPushButton* connect_btn = nullptr;
   BooleanVar* timestamp_var = nullptr;
   RoundToggle* timestamp_cb = nullptr;
@@ -205,10 +205,10 @@ class SerialPlotter : public QObject {
   QPushButton* freeze_btn = nullptr;
   QLabel* max_lines_label = nullptr;
   IntVar* max_lines_var = nullptr;
-  QComboBox* max_lines_combo = nullptr;
+  ChoiceComboBox* max_lines_combo = nullptr;
   QLabel* sample_size_label = nullptr;
   IntVar* sample_size_var = nullptr;
-  QComboBox* sample_size_combo = nullptr;
+  ChoiceComboBox* sample_size_combo = nullptr;
 
   // ------------------------------------------------------------- notebook
   QFrame* content_frame = nullptr;
@@ -235,10 +235,10 @@ class SerialPlotter : public QObject {
   DoubleVar* sampling_freq_var = nullptr;  // Fs in Hz, shared by the Plot and FFT tabs
   QFrame* plot_frame = nullptr;
   StringVar* column_var = nullptr;
-  QComboBox* column_menu = nullptr;
+  ChoiceComboBox* column_menu = nullptr;
   AnyTextSpinBox* plot_sampling_freq_spin = nullptr;
   StringVar* plot_xaxis_var = nullptr;
-  QComboBox* plot_xaxis_combo = nullptr;
+  ChoiceComboBox* plot_xaxis_combo = nullptr;
   QSplitter* plot_paned = nullptr;
   plot::FigureCanvas* canvas = nullptr;  // the time plot's figure `fig` with its one axes `ax`
   plot::Figure* fig = nullptr;
@@ -258,16 +258,16 @@ class SerialPlotter : public QObject {
   DoubleVar* trigger_thresh_var = nullptr;
   AnyTextSpinBox* trigger_thresh_spin = nullptr;
   StringVar* trigger_edge_var = nullptr;
-  QComboBox* trigger_edge_combo = nullptr;
+  ChoiceComboBox* trigger_edge_combo = nullptr;
 
   // ------------------------------------------------------------- spectrum view (FFT tab)
   QFrame* fft_ctrl_frame = nullptr;
   QSplitter* fft_paned = nullptr;
   AnyTextSpinBox* sampling_freq_spin = nullptr;
   StringVar* fft_window_var = nullptr;
-  QComboBox* fft_window_combo = nullptr;
+  ChoiceComboBox* fft_window_combo = nullptr;
   StringVar* fft_scale_var = nullptr;
-  QComboBox* fft_scale_combo = nullptr;
+  ChoiceComboBox* fft_scale_combo = nullptr;
   plot::FigureCanvas* fft_canvas = nullptr;  // owns fft_fig; a child of fft_paned
   plot::Figure* fft_fig = nullptr;
   plot::Axes* fft_ax = nullptr;
@@ -279,7 +279,7 @@ class SerialPlotter : public QObject {
   // ------------------------------------------------------------- wavelet view
   QFrame* wavelet_ctrl_frame = nullptr;
   StringVar* wavelet_type_var = nullptr;
-  QComboBox* wavelet_type_combo = nullptr;
+  ChoiceComboBox* wavelet_type_combo = nullptr;
   IntVar* wavelet_level_var = nullptr;
   AnyTextSpinBox* wavelet_level_spin = nullptr;
   QFrame* wavelet_frame = nullptr;

@@ -11,6 +11,7 @@
 
 #include "analysis/column_window.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/handler_guard.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
@@ -69,7 +70,7 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
                                    /*editable=*/false);
   bind_variable(fft_window_combo, fft_window_var);
   pack_left(row, fft_window_combo, 0, 10);
-  connect(fft_window_combo, &QComboBox::activated, this,
+  connect(fft_window_combo, &ChoiceComboBox::entry_chosen, this,
           guarded("update_fft_window", [this] { update_fft_window(); }));
   pack_left(row, new QLabel("Scale:", fft_ctrl_frame), 10, 4);
   fft_scale_var = new StringVar(stored.fft_scale, this);
@@ -78,7 +79,7 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
                     /*editable=*/false);
   bind_variable(fft_scale_combo, fft_scale_var);
   pack_left(row, fft_scale_combo, 0, 10);
-  connect(fft_scale_combo, &QComboBox::activated, this,
+  connect(fft_scale_combo, &ChoiceComboBox::entry_chosen, this,
           guarded("update_fft_scale", [this] { update_fft_scale(); }));
   row->addStretch(1);
 

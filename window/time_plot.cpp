@@ -11,6 +11,7 @@
 #include "acquisition/sweep_gap.h"
 #include "analysis/column_window.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/handler_guard.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure.h"
@@ -32,7 +33,7 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   column_menu = make_combobox(plot_frame, {}, 20, /*editable=*/true);
   bind_variable(column_menu, column_var);
   column_var->set(kSelectColumnText);
-  connect(column_menu, &QComboBox::activated, this,
+  connect(column_menu, &ChoiceComboBox::entry_chosen, this,
           guarded("on_column_select", [this] { on_column_select(); }));
   pack_left(row, column_menu, 5, 5);
   pack_left(row, new QLabel("Fs (Hz):", plot_frame), 15, 4);
@@ -43,7 +44,7 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   plot_xaxis_var = new StringVar(stored.plot_xaxis, this);
   plot_xaxis_combo = make_combobox(plot_frame, {"Time", "Sample"}, 8, /*editable=*/false);
   bind_variable(plot_xaxis_combo, plot_xaxis_var);
-  connect(plot_xaxis_combo, &QComboBox::activated, this,
+  connect(plot_xaxis_combo, &ChoiceComboBox::entry_chosen, this,
           guarded("update_plot_xaxis", [this] { update_plot_xaxis(); }));
   pack_left(row, plot_xaxis_combo, 0, 10);
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/handler_guard.h"
 #include "ui/round_toggle.h"
 #include "ui/settings_variable.h"
@@ -37,7 +38,7 @@ void SerialPlotter::build_trigger_controls() {
   trigger_edge_var = new StringVar("rising", this);
   trigger_edge_combo = make_combobox(plot_frame, {"rising", "falling"}, 8, /*editable=*/false);
   bind_variable(trigger_edge_combo, trigger_edge_var);
-  connect(trigger_edge_combo, &QComboBox::activated, this,
+  connect(trigger_edge_combo, &ChoiceComboBox::entry_chosen, this,
           guarded("update_trigger_edge", [this] { update_trigger_edge(); }));
   pack_left(row, trigger_edge_combo, 2, 2);
 }

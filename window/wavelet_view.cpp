@@ -9,6 +9,7 @@
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/handler_guard.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
@@ -28,7 +29,7 @@ void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
                                      /*editable=*/false);
   bind_variable(wavelet_type_combo, wavelet_type_var);
   pack_left(row, wavelet_type_combo, 0, 10);
-  connect(wavelet_type_combo, &QComboBox::activated, this,
+  connect(wavelet_type_combo, &ChoiceComboBox::entry_chosen, this,
           guarded("update_wavelet", [this] { update_wavelet(); }));
   pack_left(row, new QLabel("Level:", wavelet_ctrl_frame), 10, 4);
   wavelet_level_var = new IntVar(stored.wavelet_level, this);

@@ -41,11 +41,9 @@ void pack_left(QBoxLayout* row, QWidget* widget, int left, int right) {
   if (right > 0) row->addSpacing(right);
 }
 
-QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
-                         bool editable) {
-  auto* combo = editable ? new QComboBox(parent) : new ValueComboBox(parent);
-  combo->setEditable(editable);
-  if (editable) combo->setInsertPolicy(QComboBox::NoInsert);  // typed text is not added to the list
+ChoiceComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
+                              bool editable) {
+  auto* combo = editable ? new ChoiceComboBox(/*editable=*/true, parent) : new ValueComboBox(parent);
   for (const auto& choice : choices) combo->addItem(QString::fromStdString(choice));
   // Characters of the font and the arrow, without the room for an icon that the toolkit's own
   // character width keeps: the toolbar then fits the screens it is used on.

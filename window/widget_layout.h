@@ -8,7 +8,6 @@
 #include <vector>
 
 class QBoxLayout;
-class QComboBox;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
@@ -24,6 +23,7 @@ class FigureCanvas;
 }  // namespace plot
 
 class AnyTextSpinBox;
+class ChoiceComboBox;
 
 // The control row at the top of a tab page: a frame added to `page`, 5 pixels from the page's
 // sides and top, whose controls are placed from the left and wrap onto further lines (a FlowRow).
@@ -36,9 +36,10 @@ void pack_left(QBoxLayout* row, QWidget* widget, int left, int right);
 
 // A combobox offering `choices`, `width_chars` characters wide; read-only ones only offer their
 // list and show a value outside it as their value (a ValueComboBox), editable ones take any typed
-// text. The mouse wheel changes it only while it has the focus.
-QComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
-                         bool editable);
+// text. Only an entry chosen in the open list changes its choice (`entry_chosen`); the mouse wheel
+// never does, and gives it no focus.
+ChoiceComboBox* make_combobox(QWidget* parent, const std::vector<std::string>& choices, int width_chars,
+                              bool editable);
 
 // A spinbox that accepts any typed text; its arrows step by `increment` within from..to. The
 // mouse wheel steps it only while it has the focus.

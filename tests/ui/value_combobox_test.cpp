@@ -60,8 +60,7 @@ TEST(ValueComboBox, PickedChoiceReplacesTheOutsideValue) {
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   box->show_value("750");
-  box->setFocus();
-  QTest::keyClick(box, Qt::Key_Down);
+  test::choose_with_keys(box, 0);
   EXPECT_EQ(box->shown_text(), "500");
   EXPECT_EQ(accessible_value(box), "500");
   box->setCurrentIndex(-1);  // cleared by the program: nothing is shown
@@ -91,7 +90,7 @@ TEST(ValueComboBox, BoundVariableShowsThroughTheBox) {
   EXPECT_EQ(box.currentText(), "5000");
   max_lines.set(300);
   EXPECT_EQ(accessible_value(&box), "300");
-  box.activated(0);  // as when the user picks the first choice
+  emit box.entry_chosen(0);  // as when the user picks the first choice
   EXPECT_EQ(max_lines.get(), 500);
 }
 

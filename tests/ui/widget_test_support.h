@@ -1,7 +1,10 @@
 #pragma once
-// Small helpers for the widget tests: rendering and colour comparison.
+// Small helpers for the widget tests: rendering, colour comparison and choosing in a combobox.
+#include <QAbstractItemView>
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
+#include <QTest>
 #include <QWidget>
 #include <string>
 
@@ -25,6 +28,25 @@ inline bool same_colour(const QColor& a, const QColor& b, int tolerance = 8) {
 
 inline std::string describe(const QColor& colour) {
   return colour.name().toStdString();
+}
+
+// The user chooses entry `index` of the shown `box` with the keyboard: Down opens the list, Home
+// and Down move the highlight there and Return chooses it.
+inline void choose_with_keys(QComboBox* box, int index) {
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Down);
+  QTest::keyClick(box->view(), Qt::Key_Home);
+  for (int i = 0; i < index; ++i) QTest::keyClick(box->view(), Qt::Key_Down);
+  QTest::keyClick(box->view(), Qt::Key_Return);
+}
+
+// The user clicks entry `index` in the open list of the shown `box`.
+inline void choose_with_mouse(QComboBox* box, int index) {
+  box->showPopup();
+  QAbstractItemView* list = box->view();
+  const QPoint entry = list->visualRect(list->model()->index(index, box->modelColumn())).center();
+  QTest::mouseMove(list->viewport(), entry);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, entry);
 }
 
 }  // namespace brenvix::test

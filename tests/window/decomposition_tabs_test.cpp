@@ -1,7 +1,6 @@
 // The Wavelet and EMD tabs through the application object: the rows a redraw shows for each
 // setting, the console lines of a refused decomposition, unreadable settings, the bindings and
 // the tall figures' geometry.
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -13,6 +12,7 @@
 #include "tests/signals.h"
 #include "tests/window/analysis_tab_fixture.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/settings_variable.h"
 
 namespace brenvix::test {
@@ -395,12 +395,12 @@ TEST_F(DecompositionTabsTest, SettingsRequestRedrawsWithinTheRateLimit) {
 
   now += 500;
   const int sym8 = a.wavelet_type_combo->findText("sym8");
-  emit a.wavelet_type_combo->activated(sym8);
+  emit a.wavelet_type_combo->entry_chosen(sym8);
   EXPECT_EQ(a.wavelet_type_var->get(), "sym8");
   EXPECT_EQ(a.wavelet_axes[0]->get_title(), "Wavelet Decomposition (db4)") << "inside the interval";
 
   now += 500;
-  emit a.wavelet_type_combo->activated(sym8);
+  emit a.wavelet_type_combo->entry_chosen(sym8);
   EXPECT_EQ(a.wavelet_axes[0]->get_title(), "Wavelet Decomposition (sym8)");
 
   a.wavelet_level_var->set(2);

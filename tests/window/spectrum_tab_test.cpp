@@ -1,6 +1,5 @@
 // The FFT tab through the application object: what a redraw puts on the axes for each setting,
 // the Fs fields' handler and the bindings of the tab's controls.
-#include <QComboBox>
 #include <QSplitter>
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 
 #include "tests/window/analysis_tab_fixture.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
 
@@ -250,13 +250,13 @@ TEST_F(SpectrumTabTest, ControlsForceARedrawInsideTheInterval) {
 
   now += 50;
   const int log_linear = a.fft_scale_combo->findText("log-linear");
-  emit a.fft_scale_combo->activated(log_linear);
+  emit a.fft_scale_combo->entry_chosen(log_linear);
   EXPECT_EQ(a.fft_scale_var->get(), "log-linear");
   EXPECT_EQ(a.fft_ax->get_xscale(), plot::Scale::kLog);
   EXPECT_EQ(a.fft_ax->get_yscale(), plot::Scale::kLinear);
 
   now += 50;
-  emit a.fft_window_combo->activated(a.fft_window_combo->findText("None"));
+  emit a.fft_window_combo->entry_chosen(a.fft_window_combo->findText("None"));
   EXPECT_EQ(a.fft_window_var->get(), "None");
   EXPECT_EQ(a.last_fft_update, now);
 

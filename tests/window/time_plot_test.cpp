@@ -1,6 +1,5 @@
 // The parser, the column chooser and the time plot inside the real application object, offscreen,
 // with the views' clock set by the test instead of waiting.
-#include <QComboBox>
 #include <QTabWidget>
 #include <cmath>
 #include <random>
@@ -9,6 +8,7 @@
 
 #include "tests/fake_device.h"
 #include "tests/window/app_fixture.h"
+#include "ui/choice_combobox.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/plot/line.h"
@@ -294,7 +294,7 @@ TEST_F(TimePlotTest, ADeviceNamesItsColumnsAndTheChooserReplotsAtOnce) {
   ASSERT_TRUE(run_until([&] { return app->plot_line && app->ax->get_title() == "Plot of temp"; }));
   EXPECT_EQ(choices(), (std::vector<std::string>{"temp", "hum"}));
   app->column_var->set("hum");
-  app->column_menu->activated(1);  // as the user's choice in the list emits it
+  emit app->column_menu->entry_chosen(1);  // as the user's choice in the list emits it
   EXPECT_EQ(app->plot_column, 1);
   EXPECT_EQ(app->ax->get_title(), "Plot of hum");
   const std::vector<double> drawn = drawn_values();

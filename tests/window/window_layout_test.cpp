@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "tests/fake_device.h"
+#include "tests/ui/widget_test_support.h"
 #include "tests/window/app_fixture.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/settings_variable.h"
@@ -201,12 +202,13 @@ TEST_F(WindowLayoutTest, WheelLeavesEveryFieldWithoutFocusAlone) {
     EXPECT_EQ(shown_value(field), before);
     EXPECT_FALSE(field->hasFocus());
   }
-  // With the focus, the wheel steps as before.
+  // With the focus, the wheel steps a spinbox as before; a combobox changes only by a choice from
+  // its list.
   a.notebook->setCurrentWidget(a.text_tab);
   a.baudrate_menu->setFocus();
   ASSERT_TRUE(a.baudrate_menu->hasFocus());
-  turn_wheel(a.baudrate_menu, 1);
-  EXPECT_NE(a.baudrate_var->get(), "115200");
+  EXPECT_FALSE(turn_wheel(a.baudrate_menu, 1));
+  EXPECT_EQ(a.baudrate_var->get(), "115200");
   a.notebook->setCurrentWidget(a.plot_tab);
   a.trigger_thresh_spin->setFocus();
   ASSERT_TRUE(a.trigger_thresh_spin->hasFocus());
@@ -231,8 +233,7 @@ TEST_F(WindowLayoutTest, StoredValueOutsideTheListIsTheComboboxValue) {
   }
   EXPECT_EQ(a.max_lines_combo->count(), 5) << "the list stays as it is";
 
-  a.max_lines_combo->setFocus();
-  QTest::keyClick(a.max_lines_combo, Qt::Key_Down);  // the user picks the first choice
+  choose_with_keys(a.max_lines_combo, 0);  // the user picks the first choice
   EXPECT_EQ(a.max_lines_var->get(), 500);
   EXPECT_EQ(QAccessible::queryAccessibleInterface(a.max_lines_combo)->text(QAccessible::Value), "500");
 }

@@ -15,6 +15,7 @@
 #include "acquisition/config_file.h"
 #include "tests/window/app_fixture.h"
 #include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/round_toggle.h"
 #include "ui/settings_variable.h"
 
