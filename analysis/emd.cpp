@@ -216,7 +216,8 @@ std::size_t check_input(std::span<const double> signal) {
   if (infinite || std::isnan(signal.front()) || std::isnan(signal.back())) {
     throw std::invalid_argument(kNonFiniteKnotMessage);
   }
-  return static_cast<std::size_t>(std::count_if(signal.begin(), signal.end(), [](double v) { return std::isnan(v); }));
+  return static_cast<std::size_t>(
+      std::count_if(signal.begin(), signal.end(), [](double v) { return std::isnan(v); }));
 }
 
 }  // namespace

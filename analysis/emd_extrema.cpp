@@ -82,7 +82,8 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   out.zero_crossings_ = 0;
   const std::size_t n = h.size();
   if (n < 3) {
-    out.non_finite_ = static_cast<std::size_t>(std::count_if(h.begin(), h.end(), [](double v) { return !std::isfinite(v); }));
+    out.non_finite_ = static_cast<std::size_t>(
+        std::count_if(h.begin(), h.end(), [](double v) { return !std::isfinite(v); }));
     if (n > 0) out.zero_crossings_ = static_cast<std::size_t>(h[0] == 0.0);
     if (n == 2) out.zero_crossings_ += crossings_between(h[0], h[1]);
     return;

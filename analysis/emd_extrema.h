@@ -16,9 +16,8 @@ class Extrema {
   std::span<const std::size_t> minima() const { return {minima_.data(), n_minima_}; }
   std::size_t count() const { return n_maxima_ + n_minima_; }
   std::size_t zero_crossings() const { return zero_crossings_; }
-  // Number of NaN or infinite samples, and whether there are none.
+  // Number of NaN or infinite samples.
   std::size_t non_finite() const { return non_finite_; }
-  bool all_finite() const { return non_finite_ == 0; }
 
  private:
   friend void find_extrema(std::span<const double> h, Extrema& out);

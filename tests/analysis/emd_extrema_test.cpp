@@ -99,7 +99,8 @@ TEST(EmdExtrema, AgreesWithThePlainRulesOnRandomSequences) {
     if (trial % 5 == 4) {
       for (int gaps = 0; gaps < 1 + trial % 3; ++gaps) h[rng() % n] = kNaN;
     }
-    const auto nans = static_cast<std::size_t>(std::count_if(h.begin(), h.end(), [](double v) { return std::isnan(v); }));
+    const auto nans =
+        static_cast<std::size_t>(std::count_if(h.begin(), h.end(), [](double v) { return std::isnan(v); }));
     const Case expected = plain_rules(h);
     find_extrema(h, out);
     std::string name = "trial " + std::to_string(trial) + ":";
@@ -108,7 +109,6 @@ TEST(EmdExtrema, AgreesWithThePlainRulesOnRandomSequences) {
     ASSERT_EQ(std::vector<std::size_t>(out.minima().begin(), out.minima().end()), expected.minima) << name;
     ASSERT_EQ(out.zero_crossings(), expected.zero_crossings) << name;
     ASSERT_EQ(out.non_finite(), nans) << name;
-    ASSERT_EQ(out.all_finite(), nans == 0) << name;
   }
 }
 
@@ -120,7 +120,6 @@ TEST(EmdExtrema, ReportsNonFiniteSamples) {
       std::vector<double> h = {0, 1, 0, 2, 0, 3, 0, 4, 0};
       h[at] = bad;
       find_extrema(h, out);
-      EXPECT_FALSE(out.all_finite()) << bad << " at " << at;
       EXPECT_EQ(out.non_finite(), 1u) << bad << " at " << at;
     }
   }

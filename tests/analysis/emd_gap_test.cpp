@@ -18,7 +18,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Every row is NaN exactly where the signal is, and elsewhere the rows are finite and add up to
 // the signal.
-void expect_gaps_in_every_row(const std::vector<double>& x, const EmdResult& result, const std::string& name) {
+void expect_gaps_in_every_row(const std::vector<double>& x, const EmdResult& result,
+                              const std::string& name) {
   ASSERT_EQ(result.n_imfs + (result.residue_appended ? 1u : 0u), result.rows.size()) << name;
   std::vector<double> sum(x.size(), 0.0);
   for (const auto& row : result.rows) {
@@ -43,11 +44,8 @@ struct GapCase {
 
 TEST(EmdGap, InteriorNaNIsAGapInEveryRow) {
   const GapCase cases[] = {
-      {"next to the first sample", {1}},
-      {"in the middle", {100}},
-      {"next to the last sample", {198}},
-      {"two apart", {50, 150}},
-      {"two side by side", {99, 100}},
+      {"next to the first sample", {1}}, {"in the middle", {100}},        {"next to the last sample", {198}},
+      {"two apart", {50, 150}},          {"two side by side", {99, 100}},
   };
   for (const GapCase& c : cases) {
     std::vector<double> x = test::sines_plus_noise(200, {{1.0, 5.0}, {0.3, 23.0}}, 0.05, 4);

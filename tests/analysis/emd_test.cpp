@@ -51,8 +51,8 @@ TEST(Emd, FewerThanTwoValuesIsAnError) {
 TEST(Emd, InfinityOrANaNAtAnEndIsRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const std::pair<std::size_t, double> cases[] = {{0, inf},  {17, inf}, {199, inf}, {0, -inf},
-                                                  {17, -inf}, {199, -inf}, {0, nan}, {199, nan}};
+  const std::pair<std::size_t, double> cases[] = {{0, inf},   {17, inf},   {199, inf}, {0, -inf},
+                                                  {17, -inf}, {199, -inf}, {0, nan},   {199, nan}};
   for (const auto& [at, bad] : cases) {
     auto x = sine_plus_noise(200, 3);
     x[at] = bad;

@@ -50,7 +50,7 @@ class ReferenceSummary {
 
 // Skips the current test, with a line naming the file and the folder, when the reference folder
 // lacks `file_name`: a folder of further cases may hold only some of the analyses.
-#define BRENVIX_REQUIRE_REFERENCE(file_name)                                                          \
+#define BRENVIX_REQUIRE_REFERENCE(file_name)                                                           \
   do {                                                                                                 \
     if (!::brenvix::test::reference_present(file_name)) {                                              \
       GTEST_SKIP() << "skipped: " << (file_name) << " is not in " << ::brenvix::test::reference_dir(); \
