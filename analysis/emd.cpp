@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -23,6 +24,9 @@ constexpr double kEnergyRatioThreshold = 0.2;
 constexpr double kRangeThreshold = 0.001;
 constexpr double kTotalPowerThreshold = 0.005;
 constexpr double kResidueTolerance = 1e-8;
+// Why a signal holding an infinity, or a NaN at an end, is refused: a knot of an envelope would
+// not be finite. The view prints it after "EMD decomposition error: ".
+constexpr const char* kNonFiniteKnotMessage = "`y` must contain only finite values.";
 // Fixed cost of one sifting step or one mode beyond its per-sample work, in samples: a step
 // over a handful of samples costs about as much as the passes over 48 more.
 constexpr std::uint64_t kStepOverhead = 48;
@@ -61,6 +65,9 @@ struct Workspace {
     spline.reserve(n / 2 + 8);
     h.reserve(n);
   }
+  // NaN samples of the signal. They stay NaN in every h, remainder and row (a NaN minus anything
+  // is NaN); any further non-finite sample is an overflow.
+  std::size_t gaps = 0;
   Extrema extrema;  // of h
   EnvelopeKnots upper_knots, lower_knots;
   SplineWorkspace spline;
@@ -103,27 +110,35 @@ bool knots_on_wrong_side(const EnvelopeKnots& upper, const EnvelopeKnots& lower)
          std::any_of(low.begin(), low.end(), [](double v) { return v > 0.0; });
 }
 
-// Largest minus smallest of finite values, two lanes at a time.
+// Largest minus smallest value, two lanes at a time; NaN when a value is NaN (the selections
+// pass over a NaN, as its comparisons are false, so NaN is looked for on its own).
 double value_range(const std::vector<double>& v) {
   Doubles low{v[0], v[0]};
   Doubles high = low;
+  Masks nan_seen{0, 0};
   std::size_t i = 0;
   for (; i + 1 < v.size(); i += 2) {
     const Doubles pair = load_pair(v.data() + i);
     low = pair < low ? pair : low;
     high = pair > high ? pair : high;
+    nan_seen |= pair != pair;
   }
   double lowest = std::min(low[0], low[1]);
   double highest = std::max(high[0], high[1]);
+  bool nan = (nan_seen[0] | nan_seen[1]) != 0;
   if (i < v.size()) {
     lowest = std::min(lowest, v[i]);
     highest = std::max(highest, v[i]);
+    nan = nan || std::isnan(v[i]);
   }
-  return highest - lowest;
+  return nan ? std::numeric_limits<double>::quiet_NaN() : highest - lowest;
 }
 
 // The reference's test of whether one sifting step left a mode. Non-finite ratios (a zero
-// sample, a flat h_old) fail their rule and fall through to the next, as there.
+// sample, a flat h_old) fail their rule and fall through to the next, as there. A signal with a
+// NaN sample has NaN in h_new and h_old at that sample, so every sum is NaN: the energy floor does
+// not fail it, and no rule passes it. Such a mode is sifted until the cap of 999 steps, or until
+// h has at most two extrema.
 bool looks_like_mode(const std::vector<double>& h_new, const std::vector<double>& h_old, const Workspace& w) {
   if (knots_on_wrong_side(w.upper_knots, w.lower_knots)) return false;
   const std::size_t n = h_new.size();
@@ -166,8 +181,9 @@ void sift(std::span<const double> r, Workspace& w, SiftState& state, WorkBudget&
       return;
     }
     if (w.extrema.maxima().empty() || w.extrema.minima().empty()) {
-      // Only when slope products underflow to zero and hide extrema (differences near 1e-160).
-      throw std::domain_error("EMD: the maxima and minima do not alternate (values too small)");
+      // Only when slope products underflow to zero and hide extrema (differences near 1e-160),
+      // or when NaN samples cut h into pieces that each hold only a maximum (or only a minimum).
+      throw std::domain_error("EMD: found maxima but no minima, or minima but no maxima");
     }
     build_envelope_knots(w.h, w.extrema, w.upper_knots, w.lower_knots);
     interpolate_cubic_spline_pair({w.upper_knots.x(), w.upper_knots.y(), w.upper},
@@ -175,7 +191,7 @@ void sift(std::span<const double> r, Workspace& w, SiftState& state, WorkBudget&
     std::swap(w.h, w.h_old);
     subtract_mean_envelope(w);
     find_extrema(w.h, w.extrema);
-    if (!w.extrema.all_finite()) {
+    if (w.extrema.non_finite() != w.gaps) {
       throw std::domain_error("EMD: the values are too large, an envelope overflowed");
     }
     const auto extrema = static_cast<long>(w.extrema.count());
@@ -185,21 +201,29 @@ void sift(std::span<const double> r, Workspace& w, SiftState& state, WorkBudget&
   }
 }
 
-void check_input(std::span<const double> signal) {
+// Refuses what no decomposition can take, and returns the number of NaN samples. An infinity is
+// refused wherever it is: as a sample it is an extremum, so it becomes a knot of an envelope. So is
+// a NaN at either end: the mirroring compares it with the outermost extrema, the comparisons fail,
+// and the end sample joins the knots. A NaN inside is no extremum and never a knot (see
+// find_extrema): the envelopes stay finite there and the sample is NaN in every row.
+std::size_t check_input(std::span<const double> signal) {
   if (signal.empty()) throw std::invalid_argument("EMD needs at least two values, got none");
   // The reference fails here for a single value with this message.
   if (signal.size() == 1) {
     throw std::invalid_argument("zero-size array to reduction operation minimum which has no identity");
   }
-  if (!std::all_of(signal.begin(), signal.end(), [](double v) { return std::isfinite(v); })) {
-    throw std::invalid_argument("EMD input contains NaN or infinity");
+  const bool infinite = std::any_of(signal.begin(), signal.end(), [](double v) { return std::isinf(v); });
+  if (infinite || std::isnan(signal.front()) || std::isnan(signal.back())) {
+    throw std::invalid_argument(kNonFiniteKnotMessage);
   }
+  return static_cast<std::size_t>(
+      std::count_if(signal.begin(), signal.end(), [](double v) { return std::isnan(v); }));
 }
 
 }  // namespace
 
 EmdResult emd(std::span<const double> signal, int max_imf) {
-  check_input(signal);
+  const std::size_t gaps = check_input(signal);
   const std::size_t n = signal.size();
   const std::size_t limit = max_imf > 0 ? static_cast<std::size_t>(max_imf) : 0;
   EmdResult result;
@@ -216,6 +240,7 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
   };
   if (begin_mode()) {
     Workspace w(n);
+    w.gaps = gaps;
     std::vector<double> mode_sum(n, 0.0);
     for (;;) {
       sift(remainder, w, state, budget);
@@ -225,6 +250,8 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
         rest[i] = signal[i] - mode_sum[i];
       }
       const double total = pairwise_sum(0, n, [&](std::size_t i) { return std::fabs(rest[i]); });
+      // With a NaN sample in the signal, rest's range and total are NaN and neither ends the
+      // decomposition: only Max IMFs or a trend (at most two extrema) do.
       if (value_range(rest) < kRangeThreshold || total < kTotalPowerThreshold ||
           result.rows.size() == limit) {
         state.finished = true;
@@ -249,6 +276,7 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
   }
   result.work = kEmdWorkLimit - budget.left();
   result.n_imfs = result.rows.size();
+  // A NaN sample counts as far from zero: a signal with one always keeps its residue.
   if (std::any_of(remainder.begin(), remainder.end(),
                   [](double v) { return !(std::fabs(v) <= kResidueTolerance); })) {
     result.rows.push_back(std::move(remainder));

@@ -21,7 +21,7 @@ inline constexpr std::size_t kEmdMaxModes = 1000;
 
 struct EmdResult {
   // The intrinsic mode functions in the order found, then the residue when it was kept; every
-  // row is as long as the signal. Empty for an all-zero signal.
+  // row is as long as the signal and NaN where the signal is. Empty for an all-zero signal.
   std::vector<std::vector<double>> rows;
   std::size_t n_imfs = 0;         // leading rows that are modes
   bool residue_appended = false;  // the last row is the residue (some |value| > 1e-8)
@@ -34,8 +34,13 @@ struct EmdResult {
 
 // Decomposes `signal` into at most `max_imf` modes (max_imf <= 0: no limit) plus the residue.
 // Each mode takes at most 999 sifting steps, at most kEmdMaxModes modes are sifted and the whole
-// work stays within kEmdWorkLimit, so the call ends in bounded time whatever the input. Throws
-// std::invalid_argument for fewer than two values or a NaN or infinite value, and
+// work stays within kEmdWorkLimit, so the call ends in bounded time whatever the input.
+// A NaN inside the signal (a reading that was "nan") is a gap: it is no extremum and no knot of
+// the envelopes, and every row is NaN at that sample and finite elsewhere. Its NaN sums pass no
+// stopping test, so each mode is sifted up to the cap (or until at most two extrema are left) and
+// only Max IMFs or a trend end the decomposition; the residue row is always kept.
+// Throws std::invalid_argument for fewer than two values, an infinite value anywhere, or a NaN as
+// the first or the last value (message "`y` must contain only finite values."), and
 // std::domain_error when the values are so large that an envelope overflows.
 EmdResult emd(std::span<const double> signal, int max_imf);
 

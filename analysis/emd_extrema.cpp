@@ -82,7 +82,8 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   out.zero_crossings_ = 0;
   const std::size_t n = h.size();
   if (n < 3) {
-    out.finite_ = std::all_of(h.begin(), h.end(), [](double v) { return std::isfinite(v); });
+    out.non_finite_ = static_cast<std::size_t>(
+        std::count_if(h.begin(), h.end(), [](double v) { return !std::isfinite(v); }));
     if (n > 0) out.zero_crossings_ = static_cast<std::size_t>(h[0] == 0.0);
     if (n == 2) out.zero_crossings_ += crossings_between(h[0], h[1]);
     return;
@@ -102,7 +103,7 @@ void find_extrema(std::span<const double> h, Extrema& out) {
   std::size_t n_min = 0;
   Masks flat_acc{0, 0};
   Masks crossing_acc{0, 0};
-  Masks finite_acc{-1, -1};
+  Masks non_finite_acc{0, 0};
   std::size_t k = 1;
   for (; k + 2 < n; k += 2) {
     const Doubles prev = load_pair(x + k - 1);
@@ -126,11 +127,13 @@ void find_extrema(std::span<const double> h, Extrema& out) {
     crossing_acc -= cur == 0.0;
     crossing_acc += magnitude(prev) + magnitude(cur) == 0.0;
     const Doubles zero_if_finite = cur - cur;
-    finite_acc &= zero_if_finite == zero_if_finite;
+    non_finite_acc -= zero_if_finite != zero_if_finite;
   }
   std::size_t crossings = static_cast<std::size_t>(crossing_acc[0] + crossing_acc[1]);
   std::size_t flat_slopes = static_cast<std::size_t>(flat_acc[0] + flat_acc[1]);
-  bool finite = (finite_acc[0] & finite_acc[1]) != 0 && std::isfinite(x[0]) && std::isfinite(x[n - 1]);
+  std::size_t non_finite = static_cast<std::size_t>(non_finite_acc[0] + non_finite_acc[1]) +
+                           static_cast<std::size_t>(!std::isfinite(x[0])) +
+                           static_cast<std::size_t>(!std::isfinite(x[n - 1]));
   if (k + 1 < n) {  // the last inner sample when their number is odd
     const double before = x[k] - x[k - 1];
     const double after = x[k + 1] - x[k];
@@ -141,11 +144,11 @@ void find_extrema(std::span<const double> h, Extrema& out) {
     n_min += static_cast<std::size_t>(turn & (before < 0.0));
     crossings += crossings_between(x[k - 1], x[k]);
     flat_slopes += static_cast<std::size_t>(before == 0.0);
-    finite = finite && std::isfinite(x[k]);
+    non_finite += static_cast<std::size_t>(!std::isfinite(x[k]));
   }
   flat_slopes += static_cast<std::size_t>(x[n - 1] - x[n - 2] == 0.0);
   crossings += crossings_between(x[n - 2], x[n - 1]);
-  out.finite_ = finite;
+  out.non_finite_ = non_finite;
   out.zero_crossings_ = static_cast<std::size_t>(x[0] == 0.0) + crossings;
   if (flat_slopes > 0) {
     const auto [flat_max, flat_min] = find_flat_extrema(h, out.flat_maxima_.data(), out.flat_minima_.data());

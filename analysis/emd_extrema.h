@@ -16,8 +16,8 @@ class Extrema {
   std::span<const std::size_t> minima() const { return {minima_.data(), n_minima_}; }
   std::size_t count() const { return n_maxima_ + n_minima_; }
   std::size_t zero_crossings() const { return zero_crossings_; }
-  // False when a sample is NaN or infinite (the extrema then mean little).
-  bool all_finite() const { return finite_; }
+  // Number of NaN or infinite samples.
+  std::size_t non_finite() const { return non_finite_; }
 
  private:
   friend void find_extrema(std::span<const double> h, Extrema& out);
@@ -25,7 +25,7 @@ class Extrema {
   std::size_t n_maxima_ = 0;
   std::size_t n_minima_ = 0;
   std::size_t zero_crossings_ = 0;
-  bool finite_ = true;
+  std::size_t non_finite_ = 0;
 };
 
 // Fills `out` for h (any length; fewer than 3 samples have no extrema).
@@ -35,6 +35,9 @@ class Extrema {
 //   ignored when it starts at index 1, a run that reaches the last sample is ignored, and a run
 //   starting at index 0 takes the slope at the far end of the sequence as its incoming slope.
 // - Zero crossings: sign changes between neighbours plus maximal runs of exact zeros.
+// A NaN sample compares false with everything: it is no extremum, and its slopes on both sides are
+// NaN, so neither neighbour is a strict extremum, no flat run reaches across it, and a flat run
+// next to it gets no extremum. It is no zero and counts no sign change with its neighbours.
 void find_extrema(std::span<const double> h, Extrema& out);
 
 }  // namespace brenvix

@@ -25,7 +25,9 @@ class EnvelopeKnots {
 
 // Builds both knot lists from h and its extrema, which must include at least one maximum and one
 // minimum. Each end is mirrored about the outermost extremum, or about the end sample itself
-// (which then joins the knots) when the end sample lies beyond that extremum's neighbour.
+// (which then joins the knots) when the end sample lies beyond that extremum's neighbour. The
+// knots' values are h at extrema and at the end samples, so they are finite when the end samples
+// are: a NaN elsewhere in h is no extremum and is left out of both envelopes.
 void build_envelope_knots(std::span<const double> h, const Extrema& extrema, EnvelopeKnots& upper,
                           EnvelopeKnots& lower);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -213,10 +214,25 @@ TEST(EmdRows, MaxImfsAsTheDecompositionTakesIt) {
 
 TEST(EmdRows, RefusedInputGivesTheErrorLine) {
   std::vector<double> x = signal_of(50);
-  x[10] = std::numeric_limits<double>::quiet_NaN();
+  x[10] = std::numeric_limits<double>::infinity();
   const DecompositionRedraw redraw = emd_redraw(x, 5);
   EXPECT_FALSE(redraw.drawing);
-  EXPECT_EQ(redraw.error_line.rfind("EMD decomposition error: ", 0), 0u) << redraw.error_line;
+  EXPECT_EQ(redraw.error_line, "EMD decomposition error: `y` must contain only finite values.");
+}
+
+// A NaN reading inside the window is no error: every row is drawn, NaN (a gap) at that sample.
+TEST(EmdRows, InteriorNaNIsAGapInEveryRow) {
+  std::vector<double> x = signal_of(50);
+  x[10] = std::numeric_limits<double>::quiet_NaN();
+  const DecompositionRedraw redraw = emd_redraw(x, 5);
+  EXPECT_EQ(redraw.error_line, "");
+  ASSERT_TRUE(redraw.drawing);
+  ASSERT_GE(redraw.drawing->rows.size(), 3u);
+  for (const DecompositionRow& row : redraw.drawing->rows) {
+    ASSERT_EQ(row.y.size(), x.size()) << row.label;
+    for (std::size_t i = 0; i < x.size(); ++i)
+      EXPECT_EQ(std::isnan(row.y[i]), i == 10) << row.label << " " << i;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 namespace brenvix {
 namespace {
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 struct Case {
   std::string name;
   std::vector<double> h;
@@ -32,6 +34,10 @@ TEST(EmdExtrema, MatchesTheReferenceRules) {
       {"opening run at index 0", {3, 3, 2, 3}, {0}, {2}, 0},
       {"slope product underflows to zero", {0, 1e-200, 0}, {}, {}, 2},
       {"too short", {1, 2}, {}, {}, 0},
+      // A NaN's slopes are NaN: no turn at it or beside it, no flat-run extremum beside it.
+      {"NaN hides the turns beside it", {0, 2, 1, kNaN, 1, 2, 0, 1}, {1, 5}, {6}, 2},
+      {"NaN ends flat runs without extrema", {1, 2, 0, 0, kNaN, 3, 3, 1, 2}, {1}, {7}, 1},
+      {"NaN is no zero and no sign change", {1, kNaN, -1, 0, kNaN, 0, 1}, {}, {}, 2},
   };
   Extrema out;
   for (const auto& c : cases) {
@@ -89,6 +95,12 @@ TEST(EmdExtrema, AgreesWithThePlainRulesOnRandomSequences) {
     const std::size_t n = 1 + static_cast<std::size_t>(trial % 41);
     std::vector<double> h(n);
     for (auto& v : h) v = trial % 3 == 0 ? noise(rng) : static_cast<double>(level(rng));
+    // Every fifth sequence gets NaN samples (readings that were "nan").
+    if (trial % 5 == 4) {
+      for (int gaps = 0; gaps < 1 + trial % 3; ++gaps) h[rng() % n] = kNaN;
+    }
+    const auto nans =
+        static_cast<std::size_t>(std::count_if(h.begin(), h.end(), [](double v) { return std::isnan(v); }));
     const Case expected = plain_rules(h);
     find_extrema(h, out);
     std::string name = "trial " + std::to_string(trial) + ":";
@@ -96,7 +108,7 @@ TEST(EmdExtrema, AgreesWithThePlainRulesOnRandomSequences) {
     ASSERT_EQ(std::vector<std::size_t>(out.maxima().begin(), out.maxima().end()), expected.maxima) << name;
     ASSERT_EQ(std::vector<std::size_t>(out.minima().begin(), out.minima().end()), expected.minima) << name;
     ASSERT_EQ(out.zero_crossings(), expected.zero_crossings) << name;
-    ASSERT_TRUE(out.all_finite()) << name;
+    ASSERT_EQ(out.non_finite(), nans) << name;
   }
 }
 
@@ -108,7 +120,7 @@ TEST(EmdExtrema, ReportsNonFiniteSamples) {
       std::vector<double> h = {0, 1, 0, 2, 0, 3, 0, 4, 0};
       h[at] = bad;
       find_extrema(h, out);
-      EXPECT_FALSE(out.all_finite()) << bad << " at " << at;
+      EXPECT_EQ(out.non_finite(), 1u) << bad << " at " << at;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/signals.h"
@@ -45,19 +46,21 @@ TEST(Emd, FewerThanTwoValuesIsAnError) {
   }
 }
 
-TEST(Emd, NonFiniteInputIsRefused) {
+// An infinity anywhere, or a NaN at either end, would become a knot of an envelope: refused, with
+// the message the view prints. (A NaN inside is a gap: see emd_gap_test.cpp.)
+TEST(Emd, InfinityOrANaNAtAnEndIsRefused) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  for (const std::size_t at : {0u, 17u, 199u}) {
-    for (const double bad : {nan, inf, -inf}) {
-      auto x = sine_plus_noise(200, 3);
-      x[at] = bad;
-      try {
-        emd(x, -1);
-        ADD_FAILURE() << bad << " at " << at << " was decomposed";
-      } catch (const std::invalid_argument& e) {
-        EXPECT_NE(std::string(e.what()).find("NaN or infinity"), std::string::npos) << e.what();
-      }
+  const std::pair<std::size_t, double> cases[] = {{0, inf},   {17, inf},   {199, inf}, {0, -inf},
+                                                  {17, -inf}, {199, -inf}, {0, nan},   {199, nan}};
+  for (const auto& [at, bad] : cases) {
+    auto x = sine_plus_noise(200, 3);
+    x[at] = bad;
+    try {
+      emd(x, -1);
+      ADD_FAILURE() << bad << " at " << at << " was decomposed";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "`y` must contain only finite values.") << bad << " at " << at;
     }
   }
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <string>
 
 #include "analysis/emd.h"
@@ -36,10 +35,7 @@ bool check_refused(const Json::Value& c, const std::vector<double>& x, int max_i
 }
 
 TEST(EmdReference, MatchesEveryCase) {
-  // Another case set in $REFERENCE_DIR may hold only the other analyses.
-  if (!std::filesystem::exists(test::reference_dir() / "emd.json")) {
-    GTEST_SKIP() << "no emd.json in " << test::reference_dir();
-  }
+  BRENVIX_REQUIRE_REFERENCE("emd.json");
   const Json::Value root = load_reference("emd.json");
   test::ReferenceSummary summary("emd.json");
   ASSERT_GT(root["cases"].size(), 0u);

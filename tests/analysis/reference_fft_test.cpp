@@ -44,6 +44,7 @@ std::vector<double> dropped_and_floored(std::vector<double> bins) {
 }
 
 TEST(FftReference, EveryCaseMatches) {
+  BRENVIX_REQUIRE_REFERENCE("fft.json");
   const Json::Value root = test::load_reference("fft.json");
   test::ReferenceSummary summary("fft.json");
   ASSERT_GT(root["cases"].size(), 0u);

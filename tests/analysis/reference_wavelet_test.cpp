@@ -23,6 +23,7 @@ std::vector<double> as_vector(std::span<const double> s) {
 }
 
 TEST(WaveletReference, FiltersAreTheLibrarysDoubles) {
+  BRENVIX_REQUIRE_REFERENCE("wavelet.json");
   const Json::Value root = test::load_reference("wavelet.json");
   ASSERT_EQ(root["wavelets"].size(), wavelet_names().size());
   for (const std::string& name : root["wavelets"].getMemberNames()) {
@@ -37,6 +38,7 @@ TEST(WaveletReference, FiltersAreTheLibrarysDoubles) {
 }
 
 TEST(WaveletReference, EveryCaseMatches) {
+  BRENVIX_REQUIRE_REFERENCE("wavelet.json");
   const Json::Value root = test::load_reference("wavelet.json");
   test::ReferenceSummary summary("wavelet.json");
   ASSERT_GT(root["cases"].size(), 0u);

@@ -134,7 +134,7 @@ TEST_F(DecompositionTabsTest, RefusedEmdPrintsItsLineAndKeepsTheDrawing) {
   testing::internal::CaptureStdout();
   EXPECT_NO_THROW(a.update_emd());
   const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "EMD decomposition error: EMD input contains NaN or infinity\n");
+  EXPECT_EQ(out, "EMD decomposition error: `y` must contain only finite values.\n");
   EXPECT_EQ(shown_labels(a.emd_axes), before);
 }
 

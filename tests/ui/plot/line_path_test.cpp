@@ -74,6 +74,7 @@ TEST(LinePath, BreaksAtValuesTheAxesCannotShow) {
   const Case cases[] = {
       {"no gap", Scale::kLinear, {1, 2, 3, 4}, {4}},
       {"NaN gap", Scale::kLinear, {1, 2, kNaN, kNaN, 5, 6}, {2, 2}},
+      {"one-point NaN gap", Scale::kLinear, {1, 2, 3, kNaN, 5, 6}, {3, 2}},
       {"infinity", Scale::kLinear, {1, 2, kInf, 4, 5}, {2, 2}},
       {"isolated point left out", Scale::kLinear, {1, kNaN, 3, kNaN, 5, 6}, {2}},
       {"trailing NaN padding", Scale::kLinear, {1, 2, 3, kNaN, kNaN, kNaN}, {3}},

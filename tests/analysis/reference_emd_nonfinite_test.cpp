@@ -1,0 +1,88 @@
+// The empirical mode decomposition of signals holding NaN or infinity against the reference cases
+// in emd_nonfinite.json (or $REFERENCE_DIR): which signals are refused, with which message, and
+// the rows of the others, NaN where the signal is NaN.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/emd.h"
+#include "tests/reference/reference_support.h"
+
+namespace brenvix {
+namespace {
+
+using test::max_abs;
+using test::max_abs_diff;
+using test::to_doubles;
+
+// A refused case: ours refuses it too, as invalid input, with the message the view prints.
+bool check_refused(const Json::Value& c, const std::vector<double>& x, int max_imf) {
+  const std::string id = c["id"].asString();
+  EXPECT_EQ(c["error"]["type"].asString(), "ValueError") << "case " << id;
+  try {
+    const EmdResult result = emd(x, max_imf);
+    ADD_FAILURE() << "case " << id << ": expected an error, got " << result.rows.size() << " rows";
+  } catch (const std::invalid_argument& e) {
+    const std::string expected = c["error"]["message"].asString();
+    EXPECT_EQ(e.what(), expected) << "case " << id;
+    return e.what() == expected;
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "case " << id << ": wrong kind of error: " << e.what();
+  }
+  return false;
+}
+
+// Rows, mode count and residue exactly; values to 1e-9 of the signal's scale over its finite
+// samples, NaN exactly where the reference row holds NaN. Returns the largest difference, or
+// infinity when the shape differs.
+double compare_rows(const Json::Value& c, const EmdResult& result) {
+  const std::string id = c["id"].asString();
+  EXPECT_FALSE(result.work_limit_reached) << "case " << id << ": the work limit cut it at " << result.work;
+  const bool shape_ok = result.rows.size() == c["rows"].asUInt() && result.n_imfs == c["n_imfs"].asUInt() &&
+                        result.residue_appended == c["residue_appended"].asBool();
+  EXPECT_TRUE(shape_ok) << "case " << id << ": rows " << result.rows.size() << " (expected " << c["rows"]
+                        << "), n_imfs " << result.n_imfs << " (expected " << c["n_imfs"] << "), residue "
+                        << result.residue_appended << " (expected " << c["residue_appended"] << ")";
+  double largest = shape_ok ? 0.0 : std::numeric_limits<double>::infinity();
+  const Json::Value& output = c["output"];
+  for (Json::ArrayIndex r = 0; r < output.size() && r < result.rows.size(); ++r) {
+    largest = std::max(largest, max_abs_diff(result.rows[r], to_doubles(output[r])));
+  }
+  return largest;
+}
+
+TEST(EmdNonFiniteReference, MatchesEveryCase) {
+  BRENVIX_REQUIRE_REFERENCE("emd_nonfinite.json");
+  const Json::Value root = test::load_reference("emd_nonfinite.json");
+  test::ReferenceSummary summary("emd_nonfinite.json");
+  ASSERT_GT(root["cases"].size(), 0u);
+  for (const Json::Value& c : root["cases"]) {
+    const std::string id = c["id"].asString();
+    const std::vector<double> x = to_doubles(root["signals"][c["signal"].asString()]["x"]);
+    const int max_imf = c["max_imf"].asInt();
+    if (c.isMember("error")) {
+      summary.record(check_refused(c, x, max_imf), 0.0);
+      continue;
+    }
+    EmdResult result;
+    try {
+      result = emd(x, max_imf);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "case " << id << ": unexpected error: " << e.what();
+      summary.record(false, 0.0);
+      continue;
+    }
+    const double largest = compare_rows(c, result);
+    const double tolerance = 1e-9 * std::max(1.0, max_abs(x));
+    EXPECT_LE(largest, tolerance) << "case " << id << ": largest difference " << largest;
+    summary.record(largest <= tolerance, largest);
+  }
+}
+
+}  // namespace
+}  // namespace brenvix
