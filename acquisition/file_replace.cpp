@@ -49,7 +49,9 @@ LinkTarget follow_links(fs::path path) {
 }
 
 // Flushes the file's text to the disk; file systems that cannot flush say EINVAL. 0 or the errno.
-int sync_file(int fd) { return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0; }
+int sync_file(int fd) {
+  return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
 
 // Opens `target` with O_WRONLY and `flags` without waiting (a FIFO without a reader fails at once
 // instead of hanging), then writes blocking; with `sync`, flushed to the disk before closing.
@@ -121,8 +123,9 @@ std::optional<std::string> replace_regular_file(const fs::path& file, const stru
                                                 std::string_view text, const fs::path& shown,
                                                 const ReplaceConditions& conditions) {
   remove_abandoned_temporaries(file);
-  const Temporary temporary = conditions.temporary_error != 0 ? Temporary{-1, {}, conditions.temporary_error}
-                                                              : create_temporary(file, conditions.unnamed_temporary);
+  const Temporary temporary = conditions.temporary_error != 0
+                                  ? Temporary{-1, {}, conditions.temporary_error}
+                                  : create_temporary(file, conditions.unnamed_temporary);
   if (temporary.fd >= 0) return replace_through(temporary, file, old, text, shown);
   // A folder the user may not write can hold a file the user may: that one is written in place,
   // at the cost of the old text should the write fail.

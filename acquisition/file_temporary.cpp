@@ -21,7 +21,9 @@ constexpr std::size_t kKeptNameBytes = 200;  // room for the dot and the suffix 
 constexpr std::size_t kSuffixDigits = 8;
 constexpr int kNameAttempts = 100;
 
-fs::path folder_of(const fs::path& file) { return file.has_parent_path() ? file.parent_path() : fs::path("."); }
+fs::path folder_of(const fs::path& file) {
+  return file.has_parent_path() ? file.parent_path() : fs::path(".");
+}
 
 std::string temporary_prefix(std::string_view file_name) {
   std::string prefix = ".";
@@ -45,7 +47,9 @@ void lock_for_writing(int fd) {
   }
 }
 
-bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // True when the name `name` still leads to the file open as `fd`.
 bool still_named(int fd, const fs::path& name) {
@@ -120,7 +124,8 @@ int link_temporary(Temporary& temporary, const fs::path& file) {
     const fs::path name = random_temporary_name(file, random);
     int linked = ::linkat(AT_FDCWD, by_descriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
     // Without /proc, only a process that may open files by handle can link the descriptor itself.
-    if (linked != 0 && errno == ENOENT) linked = ::linkat(temporary.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && errno == ENOENT)
+      linked = ::linkat(temporary.fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
     if (linked == 0) {
       temporary.name = name;
       return 0;
