@@ -77,11 +77,12 @@ Temporary create_named_temporary(const fs::path& file) {
 }
 
 // Opens the temporary `name` of the folder `folder_fd` without following a link and without
-// waiting on a FIFO; by whichever access its mode grants.
+// waiting on a FIFO. Opened for writing where its mode allows, as a lock on a network file
+// system needs; else for reading.
 int open_candidate(int folder_fd, const char* name) {
   constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-  const int fd = ::openat(folder_fd, name, O_RDONLY | kFlags);
-  return fd >= 0 ? fd : ::openat(folder_fd, name, O_WRONLY | kFlags);
+  const int fd = ::openat(folder_fd, name, O_WRONLY | kFlags);
+  return fd >= 0 ? fd : ::openat(folder_fd, name, O_RDONLY | kFlags);
 }
 
 void remove_if_abandoned(int folder_fd, const char* name) {

@@ -143,6 +143,10 @@ class SaveTextFile : public testing::TempFolderTest {
 // root-owned folder is not writable; the child sends the outcome back through a pipe.
 class SaveWithoutFolderPermission : public SaveTextFile {
  protected:
+  void SetUp() override {
+    SaveTextFile::SetUp();
+    if (running_as_root() && !child_can_become_nobody()) GTEST_SKIP() << "root cannot become user 65534 here";
+  }
   std::optional<std::string> save(const fs::path& folder, const fs::path& target, std::string_view text) {
     if (!running_as_root()) {
       ::chmod(folder.c_str(), 0555);
@@ -161,14 +165,24 @@ class SaveWithoutFolderPermission : public SaveTextFile {
   }
 
  private:
-  static std::optional<std::string> save_as_nobody(const fs::path& target, std::string_view text) {
+  static bool become_nobody() {
     constexpr uid_t kNobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+  }
+  // False where user namespaces map no such user.
+  static bool child_can_become_nobody() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(become_nobody() ? 0 : 1);
+    int status = -1;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  static std::optional<std::string> save_as_nobody(const fs::path& target, std::string_view text) {
     int channel[2];
     EXPECT_EQ(::pipe(channel), 0);
     const pid_t child = ::fork();
     if (child == 0) {
       ::close(channel[0]);
-      if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+      if (!become_nobody()) ::_exit(2);
       const auto error = save_text_file(target, text);
       const std::string outcome = error ? "failed: " + *error : "saved";
       ::_exit(::write(channel[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size())
