@@ -73,16 +73,17 @@ struct ConfigValues {
 // form ("1.0", "1e-05"), non-finite ones as the bare words NaN, Infinity and -Infinity.
 std::string write_config_text(const ConfigValues& values);
 
-// Writes `write_config_text(values)` to `path` so that a crash, a kill or a full disk at any moment
-// leaves either the old file or the new one, whole: the text goes to a new file beside it, is
-// flushed to disk, then renamed over the old one. A symbolic link is followed (the file it points
-// to is replaced, the link stays); the file keeps its mode (and, where allowed, its owner), a new
+// Writes `write_config_text(values)` to `path` through replace_file_contents: a crash, a kill or a
+// full disk at any moment leaves either the old file or the new one, whole, as the text goes to a
+// temporary file beside it, is flushed to disk, then renamed over the old one. In a folder the
+// user may not write, where no temporary can be made, an existing file is written in place
+// instead (cut short should that write fail). A symbolic link is followed (the file it points to
+// is replaced, the link stays); the file keeps its mode (and, where allowed, its owner), a new
 // one gets 0666 less the umask. An existing file that may not be written is left alone, as an
 // in-place write would be refused. A path naming something other than a regular file or a
 // directory (a device, a FIFO) is written in place, without waiting for a reader.
 // nullopt on success, otherwise one line such as
-// "[Errno 2] No such file or directory: 'dir/brenvix_config.json'" naming `path` as given; the
-// temporary file is then removed and the old file is as it was.
+// "[Errno 2] No such file or directory: 'dir/brenvix_config.json'" naming `path` as given.
 std::optional<std::string> save_config_file(const std::filesystem::path& path, const ConfigValues& values);
 
 // The outcome of reading the file. `mapping` is always a JSON object, empty unless the file held

@@ -5,10 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <random>
 #include <system_error>
 
+#include "acquisition/file_temporary.h"
 #include "text/os_error_text.h"
 
 namespace brenvix {
@@ -49,36 +48,24 @@ LinkTarget follow_links(fs::path path) {
   return {path, ELOOP};
 }
 
-// For what is not a regular file: open without waiting (a FIFO without a reader fails at once
-// instead of hanging), then write blocking.
-std::optional<std::string> write_in_place(const fs::path& target, std::string_view text,
+// Flushes the file's text to the disk; file systems that cannot flush say EINVAL. 0 or the errno.
+int sync_file(int fd) {
+  return ::fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
+
+// Opens `target` with O_WRONLY and `flags` without waiting (a FIFO without a reader fails at once
+// instead of hanging), then writes blocking; with `sync`, flushed to the disk before closing.
+std::optional<std::string> write_in_place(const fs::path& target, int flags, bool sync, std::string_view text,
                                           const fs::path& shown) {
-  const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags);
   if (fd < 0) return os_error_text(errno, shown);
-  const int flags = ::fcntl(fd, F_GETFL);
-  int error = (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) ? errno : 0;
+  const int status = ::fcntl(fd, F_GETFL);
+  int error = (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) ? errno : 0;
   if (error == 0) error = write_all(fd, text);
+  if (error == 0 && sync) error = sync_file(fd);
   if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
   if (error != 0) return os_error_text(error, shown);
   return std::nullopt;
-}
-
-// A new, empty file ".<name>.<8 hex digits>" beside `file` that no one else has opened; -1 and
-// errno on failure. Hidden, and named after the file it becomes, should a crash leave it behind.
-int create_temporary(const fs::path& file, fs::path& temporary) {
-  std::random_device random;
-  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
-    std::string name = ".";
-    name.append(file.filename().string(), 0, 200);
-    name += suffix;
-    temporary = folder / name;
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
-  }
-  return -1;  // errno is EEXIST
 }
 
 // Gives the new file the old one's owner and mode before anyone can see it. Changing the owner
@@ -101,43 +88,70 @@ void sync_folder(const fs::path& file) {
   ::close(fd);
 }
 
-std::optional<std::string> replace_regular_file(const fs::path& file, const struct stat* old,
-                                                std::string_view text, const fs::path& shown) {
-  fs::path temporary;
-  const int fd = create_temporary(file, temporary);
-  if (fd < 0) return os_error_text(errno, shown);
+// The whole text into the temporary, with the old file's owner and mode, flushed before it gets
+// the target's name so that the name never shows a file whose text is not all there.
+int fill_temporary(int fd, const struct stat* old, std::string_view text) {
   int error = old != nullptr ? keep_owner_and_mode(fd, *old) : 0;
   if (error == 0) error = write_all(fd, text);
-  // Flushed before the rename, so that the name never shows a file whose text is not all there.
-  // File systems that cannot flush say EINVAL.
-  if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
-  // close() reports delayed write errors on some file systems, so its result counts too.
-  if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
-  if (error == 0 && ::rename(temporary.c_str(), file.c_str()) != 0) error = errno;
-  if (error != 0) {
-    ::unlink(temporary.c_str());
-    return os_error_text(error, shown);
+  if (error == 0) error = sync_file(fd);
+  return error;
+}
+
+std::optional<std::string> replace_regular_file(const fs::path& file, const struct stat* old,
+                                                std::string_view text, const fs::path& shown,
+                                                const ReplaceConditions& conditions);
+
+std::optional<std::string> replace_through(Temporary temporary, const fs::path& file, const struct stat* old,
+                                           std::string_view text, const fs::path& shown) {
+  int error = fill_temporary(temporary.fd, old, text);
+  if (error == 0 && temporary.name.empty() && link_temporary(temporary, file) != 0) {
+    // An unnamed file that cannot be named here (no /proc): the named temporary instead.
+    ::close(temporary.fd);
+    return replace_regular_file(file, old, text, shown, {.unnamed_temporary = false});
   }
+  if (error == 0 && ::rename(temporary.name.c_str(), file.c_str()) != 0) error = errno;
+  if (error != 0 && !temporary.name.empty()) ::unlink(temporary.name.c_str());
+  // Closed, and so unlocked, only once its name is gone one way or the other. The text reached
+  // the disk through fsync, so closing has nothing left to report.
+  ::close(temporary.fd);
+  if (error != 0) return os_error_text(error, shown);
   sync_folder(file);
   return std::nullopt;
 }
 
+std::optional<std::string> replace_regular_file(const fs::path& file, const struct stat* old,
+                                                std::string_view text, const fs::path& shown,
+                                                const ReplaceConditions& conditions) {
+  remove_abandoned_temporaries(file);
+  const Temporary temporary = conditions.temporary_error != 0
+                                  ? Temporary{-1, {}, conditions.temporary_error}
+                                  : create_temporary(file, conditions.unnamed_temporary);
+  if (temporary.fd >= 0) return replace_through(temporary, file, old, text, shown);
+  // A folder the user may not write can hold a file the user may: that one is written in place,
+  // at the cost of the old text should the write fail.
+  if (old != nullptr && (temporary.error == EACCES || temporary.error == EPERM)) {
+    return write_in_place(file, O_TRUNC, true, text, shown);
+  }
+  return os_error_text(temporary.error, shown);
+}
+
 }  // namespace
 
-std::optional<std::string> replace_file_contents(const fs::path& path, std::string_view text) {
+std::optional<std::string> replace_file_contents(const fs::path& path, std::string_view text,
+                                                 const ReplaceConditions& conditions) {
   const LinkTarget target = follow_links(path);
   if (target.error != 0) return os_error_text(target.error, path);
   struct stat old {};
   if (::stat(target.file.c_str(), &old) != 0) {
     if (errno != ENOENT) return os_error_text(errno, path);
-    return replace_regular_file(target.file, nullptr, text, path);
+    return replace_regular_file(target.file, nullptr, text, path, conditions);
   }
   if (S_ISDIR(old.st_mode)) return os_error_text(EISDIR, path);
   // A device or a FIFO is no file to replace: renaming over it would take it away.
-  if (!S_ISREG(old.st_mode)) return write_in_place(target.file, text, path);
+  if (!S_ISREG(old.st_mode)) return write_in_place(target.file, 0, false, text, path);
   // The old file's permissions still have their say, as they would over an in-place write.
   if (::faccessat(AT_FDCWD, target.file.c_str(), W_OK, AT_EACCESS) != 0) return os_error_text(errno, path);
-  return replace_regular_file(target.file, &old, text, path);
+  return replace_regular_file(target.file, &old, text, path, conditions);
 }
 
 }  // namespace brenvix

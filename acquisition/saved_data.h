@@ -34,9 +34,10 @@ std::filesystem::path with_default_extension(const std::filesystem::path& chosen
 std::string join_entries(const BoundedRing<std::string>& entries);
 
 // Writes `text` unchanged (UTF-8, line feeds as received: the platform's text conventions on
-// Linux change nothing) as the file `path`, created or replaced whole. The text goes to a
-// temporary file beside the target, is flushed to the disk and then renamed over it, so a failed
-// save leaves the old file as it was and no temporary file behind. A replaced file keeps its
+// Linux change nothing) as the file `path`, created or replaced whole through a temporary file
+// beside the target (see replace_file_contents), so a failed save leaves the old file as it was
+// and no temporary file behind. In a folder the user may not write, an existing file the user may
+// write is written in place, and a failure then leaves it cut short. A replaced file keeps its
 // permission bits; a symbolic link keeps pointing at the file that receives the text; a target
 // that is neither a regular file nor a folder (a device, a pipe) is written in place. nullopt on
 // success, else the error as "[Errno 13] Permission denied: '/path/x.txt'" with `path` as given.

@@ -1,6 +1,5 @@
 // The written form of the settings file, byte for byte, and saving it.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +12,8 @@
 #include <vector>
 
 #include "acquisition/config_file.h"
+#include "acquisition/file_replace.h"
+#include "tests/acquisition/file_size_limit.h"
 #include "tests/acquisition/temp_folder.h"
 
 namespace brenvix {
@@ -176,28 +177,7 @@ unsigned permissions_of(const std::filesystem::path& file) {
   return info.st_mode & 07777;
 }
 
-// While it lives, writes beyond `bytes` into any file fail with EFBIG, as they would on a full
-// disk; the kernel enforces this limit for every user, root included.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    EXPECT_EQ(::getrlimit(RLIMIT_FSIZE, &saved_), 0);
-    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
-    rlimit lowered = saved_;
-    lowered.rlim_cur = bytes;
-    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &lowered), 0);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, previous_handler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  void (*previous_handler_)(int) = SIG_DFL;
-};
+using testing::FileSizeLimit;
 
 TEST_F(ConfigSave, ReplacesTheFileAndLeavesNothingBeside) {
   const auto file = write_file("brenvix_config.json", R"({"fft_window": "Hamming"})");
@@ -268,30 +248,41 @@ TEST_F(ConfigSave, AFailedWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
   EXPECT_EQ(others_beside(file), std::vector<std::string>{});
 }
 
-TEST_F(ConfigSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileWhole) {
+// Kills a process that saves without end at random moments: each time the file holds one of the
+// two texts whole, and whatever temporary the killed save left is gone after the next save. With
+// the unnamed temporary only a kill between its linking and its renaming can leave one; with the
+// named one, any kill while it is written.
+TEST_F(ConfigSave, AKillAtAnyMomentLeavesTheOldOrTheNewFileWholeAndTheNextSaveNothingBeside) {
   ConfigValues first;
   first.port = "first";
   ConfigValues second;
-  second.port = std::string(5000, 'p');  // a longer text, so that a cut-short file would show
+  second.port = std::string(1 << 20, 'p');  // large, so that kills fall while it is written
   const std::string texts[] = {write_config_text(first), write_config_text(second)};
   const auto file = path("brenvix_config.json");
-  ASSERT_EQ(save_config_file(file, first), std::nullopt);
   std::mt19937 random(12345);
-  for (int round = 0; round < 100; ++round) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (;;) {
-        save_config_file(file, second);
-        save_config_file(file, first);
+  for (const bool unnamed : {true, false}) {
+    const ReplaceConditions way{.unnamed_temporary = unnamed};
+    ASSERT_EQ(replace_file_contents(file, texts[0], way), std::nullopt);
+    for (int round = 0; round < 60; ++round) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        for (;;) {
+          replace_file_contents(file, texts[1], way);
+          replace_file_contents(file, texts[0], way);
+        }
       }
+      ::usleep(std::uniform_int_distribution<useconds_t>(0, 5000)(random));
+      ::kill(child, SIGKILL);
+      ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+      const std::string content = read_file(file);
+      ASSERT_TRUE(content == texts[0] || content == texts[1])
+          << "unnamed " << unnamed << ", round " << round << ": " << content.size()
+          << " bytes: " << content.substr(0, 40);
+      ASSERT_EQ(replace_file_contents(file, texts[0], way), std::nullopt);
+      ASSERT_EQ(others_beside(file), std::vector<std::string>{})
+          << "unnamed " << unnamed << ", round " << round;
     }
-    ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
-    ::kill(child, SIGKILL);
-    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
-    const std::string content = read_file(file);
-    ASSERT_TRUE(content == texts[0] || content == texts[1])
-        << "round " << round << ": " << content.size() << " bytes: " << content.substr(0, 40);
   }
 }
 

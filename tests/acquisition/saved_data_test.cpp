@@ -2,18 +2,20 @@
 // write that replaces a file whole or not at all.
 #include "acquisition/saved_data.h"
 
-#include <signal.h>
+#include <grp.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/acquisition/file_size_limit.h"
 #include "tests/acquisition/temp_folder.h"
 
 namespace brenvix {
@@ -131,16 +133,73 @@ TEST(SavedData, EntriesJoinedOldestFirstWithNothingAdded) {
 
 class SaveTextFile : public testing::TempFolderTest {
  protected:
-  // The names in the test's folder, sorted; a left-behind temporary file shows here.
-  std::vector<std::string> names_in(const fs::path& folder) const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-      names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   static std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
   static bool running_as_root() { return ::geteuid() == 0; }
+};
+
+// Saves as a user who may not write into `folder`. An ordinary user has the folder's write
+// permission taken away for the save. Root, whom permission bits do not stop, saves from a child
+// process that has given up root for the unprivileged user 65534 ("nobody"), to whom the
+// root-owned folder is not writable; the child sends the outcome back through a pipe.
+class SaveWithoutFolderPermission : public SaveTextFile {
+ protected:
+  void SetUp() override {
+    SaveTextFile::SetUp();
+    if (running_as_root() && !child_can_become_nobody()) GTEST_SKIP() << "root cannot become user 65534 here";
+  }
+  std::optional<std::string> save(const fs::path& folder, const fs::path& target, std::string_view text) {
+    if (!running_as_root()) {
+      ::chmod(folder.c_str(), 0555);
+      auto error = save_text_file(target, text);
+      ::chmod(folder.c_str(), 0755);
+      return error;
+    }
+    ::chmod(path("").c_str(), 0755);  // the child may walk to the folder but not write in it
+    ::chmod(folder.c_str(), 0755);
+    return save_as_nobody(target, text);
+  }
+  static ino_t inode_of(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return info.st_ino;
+  }
+
+ private:
+  static bool become_nobody() {
+    constexpr uid_t kNobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+  }
+  // False where user namespaces map no such user.
+  static bool child_can_become_nobody() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(become_nobody() ? 0 : 1);
+    int status = -1;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  static std::optional<std::string> save_as_nobody(const fs::path& target, std::string_view text) {
+    int channel[2];
+    EXPECT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(channel[0]);
+      if (!become_nobody()) ::_exit(2);
+      const auto error = save_text_file(target, text);
+      const std::string outcome = error ? "failed: " + *error : "saved";
+      ::_exit(::write(channel[1], outcome.data(), outcome.size()) == static_cast<ssize_t>(outcome.size())
+                  ? 0
+                  : 3);
+    }
+    ::close(channel[1]);
+    std::string outcome;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) outcome.append(buffer, n);
+    ::close(channel[0]);
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not save as nobody";
+    if (outcome == "saved") return std::nullopt;
+    return outcome.substr(outcome.find(' ') + 1);
+  }
 };
 
 TEST_F(SaveTextFile, WritesTheTextByteForByte) {
@@ -202,18 +261,19 @@ TEST_F(SaveTextFile, FailuresNameTheErrorAndThePathAndLeaveNothingBehind) {
   EXPECT_EQ(save_text_file(path("folder/out.txt"), "text\n"), std::nullopt);
 }
 
-TEST_F(SaveTextFile, AFolderWithoutWritePermission) {
-  if (running_as_root()) GTEST_SKIP() << "permission bits do not stop root";
+// No temporary can be made in such a folder: a file the user may write there is written in
+// place, and a new one cannot be created.
+TEST_F(SaveWithoutFolderPermission, AFileInTheFolderIsWrittenInPlaceAndNoNewOneIsCreated) {
   fs::create_directory(path("locked"));
   const fs::path existing = write_file("locked/old.txt", "old");
-  ::chmod(path("locked").c_str(), 0555);
-  const auto new_file = save_text_file(path("locked/new.txt"), "text");
-  const auto over_old = save_text_file(existing, "text");
-  ::chmod(path("locked").c_str(), 0755);
-  EXPECT_EQ(new_file, "[Errno 13] Permission denied: " + quoted(path("locked/new.txt")));
-  EXPECT_EQ(over_old, "[Errno 13] Permission denied: " + quoted(existing));
+  ::chmod(existing.c_str(), 0666);  // writable by whoever saves
+  const ino_t inode = inode_of(existing);
+  EXPECT_EQ(save(path("locked"), path("locked/new.txt"), "text"),
+            "[Errno 13] Permission denied: " + quoted(path("locked/new.txt")));
+  EXPECT_EQ(save(path("locked"), existing, "text"), std::nullopt);
   EXPECT_EQ(names_in(path("locked")), std::vector<std::string>{"old.txt"});
-  EXPECT_EQ(read_file(existing), "old");
+  EXPECT_EQ(read_file(existing), "text");
+  EXPECT_EQ(inode_of(existing), inode);
 }
 
 TEST_F(SaveTextFile, AFileWithoutWritePermissionIsNotReplaced) {
@@ -229,18 +289,11 @@ TEST_F(SaveTextFile, AFileWithoutWritePermissionIsNotReplaced) {
 // the user chose to replace as it was. The limit binds root too.
 TEST_F(SaveTextFile, AWriteThatFailsHalfWayKeepsTheOldFile) {
   const fs::path target = write_file("out.txt", "the good old text\n");
-  rlimit previous{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-  rlimit small = previous;
-  small.rlim_cur = 4096;
-  struct sigaction ignore {};
-  struct sigaction previous_action {};
-  ignore.sa_handler = SIG_IGN;
-  ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous_action), 0);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  const auto error = save_text_file(target, std::string(100'000, 'y'));
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  ::sigaction(SIGXFSZ, &previous_action, nullptr);
+  std::optional<std::string> error;
+  {
+    const testing::FileSizeLimit limit(4096);
+    error = save_text_file(target, std::string(100'000, 'y'));
+  }
 
   EXPECT_EQ(error, "[Errno 27] File too large: " + quoted(target));
   EXPECT_EQ(read_file(target), "the good old text\n");
