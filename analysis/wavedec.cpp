@@ -124,10 +124,8 @@ std::vector<std::vector<double>> wavedec(std::span<const double> signal, std::st
                                          long long level) {
   const WaveletFilters* filters = find_wavelet(wavelet_name);
   if (filters == nullptr) {
-    std::string known;
-    for (const auto name : wavelet_names()) known += (known.empty() ? "" : ", ") + std::string(name);
-    throw std::invalid_argument("Unknown wavelet name '" + std::string(wavelet_name) + "' (known: " + known +
-                                ")");
+    throw std::invalid_argument("Unknown wavelet name '" + std::string(wavelet_name) +
+                                "' (known: " + wavelet_name_ranges() + ")");
   }
   if (level < 0) {
     throw std::invalid_argument("Level value of " + std::to_string(level) +

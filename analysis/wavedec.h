@@ -28,15 +28,18 @@ int dwt_max_level(std::size_t n, std::size_t filter_len);
 // std::invalid_argument for an empty signal.
 DwtLevel dwt(std::span<const double> signal, const WaveletFilters& filters);
 
-// Deepest level wavedec computes. Beyond the useful levels every level keeps about filter_len / 2
-// values, so the work and memory of a typed level grow with it without bound; 1000 levels cost well
-// under a millisecond, while no signal has a useful level above 64.
+// Deepest level wavedec computes. Beyond the useful levels every level keeps filter_len - 1 values,
+// so the work and memory of a typed level grow with it without bound; 1000 levels cost about a
+// millisecond with db4 and some 15 ms with the longest filter (coif17, 102 taps), while no signal
+// has a useful level above 64.
 inline constexpr long long kMaxWaveletLevel = 1000;
 
 // [cA_level, cD_level, ..., cD_1]. Level 0 gives {signal}; a level above dwt_max_level is carried
-// out all the same (only the edges dominate then). Throws std::invalid_argument for an unknown
-// wavelet name, a negative level, a level above kMaxWaveletLevel, or an empty signal with a level
-// of 1 or more.
+// out all the same (only the edges dominate then). The name is read as find_wavelet reads it;
+// only the decomposition filters are used, so the biorthogonal wavelets need nothing more. Throws
+// std::invalid_argument for an unknown wavelet name ("Unknown wavelet name ' db4' (known: haar,
+// db1-db38, ...)"), a negative level, a level above kMaxWaveletLevel, or an empty signal with a
+// level of 1 or more.
 std::vector<std::vector<double>> wavedec(std::span<const double> signal, std::string_view wavelet_name,
                                          long long level);
 

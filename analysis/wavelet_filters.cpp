@@ -2,219 +2,70 @@
 
 #include <array>
 
+#include "analysis/wavelet_banks.h"
+
 namespace brenvix {
 namespace {
 
-// The coefficients are PyWavelets' doubles written in their shortest round-trip form, so each
-// literal is exactly the library's value.
-// clang-format off
-constexpr std::array<double, 8> kDb4Lo = {
-    -0.010597401785069032,
-    0.0328830116668852,
-    0.030841381835560764,
-    -0.18703481171909309,
-    -0.027983769416859854,
-    0.6308807679298589,
-    0.7148465705529157,
-    0.2303778133088965,
-};
+// The family tables in the order the names are listed.
+std::array<std::span<const WaveletFilters>, 5> families() {
+  return {daubechies_wavelets(), symlet_wavelets(), coiflet_wavelets(), biorthogonal_wavelets(),
+          meyer_wavelets()};
+}
 
-constexpr std::array<double, 8> kDb4Hi = {
-    -0.2303778133088965,
-    0.7148465705529157,
-    -0.6308807679298589,
-    -0.027983769416859854,
-    0.18703481171909309,
-    0.030841381835560764,
-    -0.0328830116668852,
-    -0.010597401785069032,
-};
+// ASCII only: no other character folds to a letter of a wavelet name, so bytes of a multi-byte
+// character are simply never equal.
+char ascii_lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
-constexpr std::array<double, 16> kDb8Lo = {
-    -0.00011747678412476953,
-    0.0006754494064505693,
-    -0.00039174037337694705,
-    -0.004870352993451574,
-    0.008746094047405777,
-    0.013981027917398282,
-    -0.044088253930794755,
-    -0.017369301001807547,
-    0.12874742662047847,
-    0.0004724845739132828,
-    -0.2840155429615469,
-    -0.015829105256349306,
-    0.5853546836542067,
-    0.6756307362972898,
-    0.31287159091429995,
-    0.05441584224310401,
-};
+bool equal_folding_case(std::string_view asked, std::string_view known) {
+  if (asked.size() != known.size()) return false;
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    if (ascii_lower(asked[i]) != known[i]) return false;
+  }
+  return true;
+}
 
-constexpr std::array<double, 16> kDb8Hi = {
-    -0.05441584224310401,
-    0.31287159091429995,
-    -0.6756307362972898,
-    0.5853546836542067,
-    0.015829105256349306,
-    -0.2840155429615469,
-    -0.0004724845739132828,
-    0.12874742662047847,
-    0.017369301001807547,
-    -0.044088253930794755,
-    -0.013981027917398282,
-    0.008746094047405777,
-    0.004870352993451574,
-    -0.00039174037337694705,
-    -0.0006754494064505693,
-    -0.00011747678412476953,
-};
-
-constexpr std::array<double, 8> kSym4Lo = {
-    -0.07576571478927333,
-    -0.02963552764599851,
-    0.49761866763201545,
-    0.8037387518059161,
-    0.29785779560527736,
-    -0.09921954357684722,
-    -0.012603967262037833,
-    0.0322231006040427,
-};
-
-constexpr std::array<double, 8> kSym4Hi = {
-    -0.0322231006040427,
-    -0.012603967262037833,
-    0.09921954357684722,
-    0.29785779560527736,
-    -0.8037387518059161,
-    0.49761866763201545,
-    0.02963552764599851,
-    -0.07576571478927333,
-};
-
-constexpr std::array<double, 16> kSym8Lo = {
-    -0.0033824159510061256,
-    -0.0005421323317911481,
-    0.03169508781149298,
-    0.007607487324917605,
-    -0.1432942383508097,
-    -0.061273359067658524,
-    0.4813596512583722,
-    0.7771857517005235,
-    0.3644418948353314,
-    -0.05194583810770904,
-    -0.027219029917056003,
-    0.049137179673607506,
-    0.003808752013890615,
-    -0.01495225833704823,
-    -0.0003029205147213668,
-    0.0018899503327594609,
-};
-
-constexpr std::array<double, 16> kSym8Hi = {
-    -0.0018899503327594609,
-    -0.0003029205147213668,
-    0.01495225833704823,
-    0.003808752013890615,
-    -0.049137179673607506,
-    -0.027219029917056003,
-    0.05194583810770904,
-    0.3644418948353314,
-    -0.7771857517005235,
-    0.4813596512583722,
-    0.061273359067658524,
-    -0.1432942383508097,
-    -0.007607487324917605,
-    0.03169508781149298,
-    0.0005421323317911481,
-    -0.0033824159510061256,
-};
-
-constexpr std::array<double, 24> kCoif4Lo = {
-    -1.7849909144933469e-06,
-    -3.259647940030751e-06,
-    3.1229861599195265e-05,
-    6.233885431278719e-05,
-    -0.0002599743371222568,
-    -0.0005890202246332165,
-    0.0012665610789256603,
-    0.0037514346971460866,
-    -0.0056582838001308835,
-    -0.015211728187697211,
-    0.02508225333794961,
-    0.03933442260558915,
-    -0.09622042453595264,
-    -0.06662747236681717,
-    0.43438603311435653,
-    0.7822389344242826,
-    0.41530842700068227,
-    -0.05607731960356926,
-    -0.08126671024919373,
-    0.02668230466960483,
-    0.01606894713157503,
-    -0.007346167936268051,
-    -0.001629492425226786,
-    0.000892313902537003,
-};
-
-constexpr std::array<double, 24> kCoif4Hi = {
-    -0.000892313902537003,
-    -0.001629492425226786,
-    0.007346167936268051,
-    0.01606894713157503,
-    -0.02668230466960483,
-    -0.08126671024919373,
-    0.05607731960356926,
-    0.41530842700068227,
-    -0.7822389344242826,
-    0.43438603311435653,
-    0.06662747236681717,
-    -0.09622042453595264,
-    -0.03933442260558915,
-    0.02508225333794961,
-    0.015211728187697211,
-    -0.0056582838001308835,
-    -0.0037514346971460866,
-    0.0012665610789256603,
-    0.0005890202246332165,
-    -0.0002599743371222568,
-    -6.233885431278719e-05,
-    3.1229861599195265e-05,
-    3.259647940030751e-06,
-    -1.7849909144933469e-06,
-};
-
-constexpr std::array<double, 2> kHaarLo = {
-    0.7071067811865476,
-    0.7071067811865476,
-};
-
-constexpr std::array<double, 2> kHaarHi = {
-    -0.7071067811865476,
-    0.7071067811865476,
-};
-// clang-format on
-
-const std::array<WaveletFilters, 6> kWavelets = {{
-    {"db4", kDb4Lo, kDb4Hi},
-    {"db8", kDb8Lo, kDb8Hi},
-    {"sym4", kSym4Lo, kSym4Hi},
-    {"sym8", kSym8Lo, kSym8Hi},
-    {"coif4", kCoif4Lo, kCoif4Hi},
-    {"haar", kHaarLo, kHaarHi},
-}};
+// "db" of "db38", "bior" of "bior6.8".
+std::string_view family_of(std::string_view name) {
+  return name.substr(0, name.find_first_of("0123456789"));
+}
 
 }  // namespace
 
 const WaveletFilters* find_wavelet(std::string_view name) {
-  for (const auto& wavelet : kWavelets) {
-    if (wavelet.name == name) return &wavelet;
+  for (const auto family : families()) {
+    for (const WaveletFilters& wavelet : family) {
+      if (equal_folding_case(name, wavelet.name)) return &wavelet;
+    }
   }
   return nullptr;
 }
 
 std::vector<std::string_view> wavelet_names() {
   std::vector<std::string_view> names;
-  for (const auto& wavelet : kWavelets) names.push_back(wavelet.name);
+  for (const auto family : families()) {
+    for (const WaveletFilters& wavelet : family) names.push_back(wavelet.name);
+  }
   return names;
+}
+
+std::string wavelet_name_ranges() {
+  const std::vector<std::string_view> names = wavelet_names();
+  std::string text;
+  for (std::size_t first = 0; first < names.size();) {
+    std::size_t last = first;
+    while (last + 1 < names.size() && family_of(names[last + 1]) == family_of(names[first])) ++last;
+    if (!text.empty()) text += ", ";
+    text += names[first];
+    if (last > first) {
+      text += '-';
+      text += names[last];
+    }
+    first = last + 1;
+  }
+  return text;
 }
 
 }  // namespace brenvix

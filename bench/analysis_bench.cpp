@@ -91,6 +91,25 @@ void BM_WavedecSym8Level10(benchmark::State& state) {
 }
 BENCHMARK(BM_WavedecSym8Level10)->Arg(200)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// The longest filters (coif17: 102 taps, db38: 76, dmey: 62) at the default level, at the
+// deepest level the spinbox offers and at the deepest level allowed, where every level beyond
+// the useful ones still filters about one filter length of values. Arguments: values, level,
+// wavelet (0 coif17, 1 db38, 2 dmey).
+void BM_WavedecLongFilters(benchmark::State& state) {
+  const auto x = signal_for(state);
+  const char* const names[] = {"coif17", "db38", "dmey"};
+  const char* name = names[state.range(2)];
+  for (auto _ : state) {
+    auto coeffs = brenvix::wavedec(x, name, state.range(1));
+    benchmark::DoNotOptimize(coeffs.data());
+  }
+  state.SetLabel(name);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_WavedecLongFilters)
+    ->ArgsProduct({{200, 10000, 1000000}, {4, 10, brenvix::kMaxWaveletLevel}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
+
 // One Wavelet redraw from the rows, at the default level and at the deepest level allowed.
 void BM_WaveletRedraw(benchmark::State& state) {
   const auto rows = rows_for(state);

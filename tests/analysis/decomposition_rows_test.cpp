@@ -121,7 +121,8 @@ TEST(WaveletRows, RefusedLevelsAndNamesGiveTheErrorLine) {
       {"db4", kMaxWaveletLevel + 1, "Wavelet decomposition error: Level value of 1001 is too high"},
       {"sym8", 10'000'000, "Wavelet decomposition error: Level value of 10000000 is too high"},
       {"haar", LLONG_MAX, "Wavelet decomposition error: Level value of 9223372036854775807 is too high"},
-      {"db5", 4, "Wavelet decomposition error: Unknown wavelet name 'db5'"},
+      {"db39", 4, "Wavelet decomposition error: Unknown wavelet name 'db39'"},
+      {" db4", 4, "Wavelet decomposition error: Unknown wavelet name ' db4'"},
   };
   for (const auto& c : cases) {
     const DecompositionRedraw redraw = wavelet_redraw(x, c.wavelet, c.level);

@@ -25,7 +25,9 @@ std::vector<double> as_vector(std::span<const double> s) {
 TEST(WaveletReference, FiltersAreTheLibrarysDoubles) {
   BRENVIX_REQUIRE_REFERENCE("wavelet.json");
   const Json::Value root = test::load_reference("wavelet.json");
-  ASSERT_EQ(root["wavelets"].size(), wavelet_names().size());
+  // The view's six wavelets; that the table holds exactly the known ones is checked against
+  // wavelet_all.json.
+  ASSERT_FALSE(root["wavelets"].empty());
   for (const std::string& name : root["wavelets"].getMemberNames()) {
     const Json::Value& ref = root["wavelets"][name];
     const WaveletFilters* filters = find_wavelet(name);

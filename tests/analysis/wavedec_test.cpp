@@ -144,8 +144,9 @@ TEST(Wavedec, RefusedInputs) {
   };
   const Case cases[] = {
       {"negative level", x, "db4", -1, "Level value of -1 is too low"},
-      {"unknown name", x, "db5", 2, "'db5'"},
-      {"names are case-sensitive", x, "DB4", 2, "'DB4'"},
+      {"unknown name", x, "db39", 2, "Unknown wavelet name 'db39' (known: haar, db1-db38, sym2-sym20"},
+      {"a blank is part of the name", x, " db4", 2, "' db4'"},
+      {"a continuous wavelet", x, "morl", 2, "'morl'"},
       {"empty signal", {}, "haar", 1, "at least one value"},
       // Past the deepest level computed: refused at once, before any work or memory is spent.
       {"level above the bound", x, "db4", kMaxWaveletLevel + 1, "Level value of 1001 is too high"},
@@ -161,6 +162,17 @@ TEST(Wavedec, RefusedInputs) {
           << c.what << ": " << error.what();
     }
   }
+}
+
+// Letters are read in either case, and the name keeps meaning the same wavelet.
+TEST(Wavedec, NamesAreReadWithLettersInEitherCase) {
+  const auto x = noise(40, 5);
+  EXPECT_EQ(wavedec(x, "DB4", 2), wavedec(x, "db4", 2));
+  EXPECT_EQ(wavedec(x, "Bior2.2", 3), wavedec(x, "bior2.2", 3));
+  EXPECT_NE(wavedec(x, "bior2.2", 3), wavedec(x, "rbio2.2", 3));
+  EXPECT_EQ(find_wavelet("HAAR")->name, "haar");
+  EXPECT_EQ(find_wavelet("DMey")->name, "dmey");
+  EXPECT_EQ(find_wavelet("db4 "), nullptr);
 }
 
 // The deepest level allowed is carried out: every level past the useful ones keeps its length

@@ -12,6 +12,7 @@
 
 #include "acquisition/config_file.h"
 #include "tests/window/app_fixture.h"
+#include "ui/choice_combobox.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/line.h"
 #include "ui/round_toggle.h"
