@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/choice_combobox.h"
 #include "ui/dialogs.h"
 #include "ui/root_window.h"
 #include "window/serial_plotter.h"

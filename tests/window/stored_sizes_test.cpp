@@ -12,7 +12,6 @@
 
 #include "acquisition/config_file.h"
 #include "tests/window/app_fixture.h"
-#include "ui/choice_combobox.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/line.h"
 #include "ui/round_toggle.h"

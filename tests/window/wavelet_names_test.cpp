@@ -77,7 +77,7 @@ TEST_F(WaveletChoicesTest, TheBoxOffersItsSixWaveletsAndEachDecomposes) {
     SCOPED_TRACE(offered.back());
     now += 1000;
     testing::internal::CaptureStdout();
-    emit a.wavelet_type_combo->activated(i);
+    emit a.wavelet_type_combo->entry_chosen(i);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(a.wavelet_axes[0]->get_title(), "Wavelet Decomposition (" + offered.back() + ")");
   }
