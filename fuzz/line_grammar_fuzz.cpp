@@ -141,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_label(stripped, fresh);
     ColumnState chosen;
     chosen.choices = {"a", "b", "c"};
-    chosen.column_var = "c";
+    chosen.column_var = chosen.choices.back();
     chosen.plot_column = 2;
     check_label(stripped, chosen);
   }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (in build-fuzz/) and runs them side by side for
 # a short while each, starting from the seed corpus in fuzz/corpus/<target>/. Fails when a target
-# crashes, leaks, trips a sanitizer or an invariant, or is missing from fuzz/CMakeLists.txt.
+# crashes, leaks, trips a sanitizer or an invariant, or is missing from fuzz/fuzz_targets.cmake.
 #   --time SECONDS   how long each target runs (default 20)
 # What a run finds is kept in build-fuzz/fuzz-work/<target>/; the committed seeds are not changed.
 set -euo pipefail
@@ -29,7 +29,7 @@ for source in "$root"/fuzz/*_fuzz.cpp; do
   name=$(basename "$source" .cpp)
   program="$build_dir/fuzz/$name"
   if [ ! -x "$program" ]; then
-    echo "fuzz: $name has no brenvix_add_fuzzer line in fuzz/CMakeLists.txt" >&2
+    echo "fuzz: $name is missing from the list in fuzz/fuzz_targets.cmake" >&2
     exit 1
   fi
   work="$build_dir/fuzz-work/$name"

@@ -1,7 +1,6 @@
 #include "tests/fake_device.h"
 
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,14 +47,6 @@ void FakeDevice::write(std::string_view bytes) {
 
 void FakeDevice::pause(std::chrono::milliseconds how_long) {
   std::this_thread::sleep_for(how_long);
-}
-
-std::size_t FakeDevice::unread() const {
-  int count = 0;
-  if (::ioctl(slave_, TIOCINQ, &count) != 0) {
-    throw std::runtime_error(std::string("TIOCINQ failed: ") + std::strerror(errno));
-  }
-  return static_cast<std::size_t>(count);
 }
 
 void FakeDevice::unplug() {

@@ -2,7 +2,6 @@
 // A serial "device" for tests: the master side of a pseudo-terminal pair. The program under
 // test opens path() like a serial port; the test writes bytes, with chosen pauses, from here.
 #include <chrono>
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,6 @@ class FakeDevice {
   // Closes the master side: a reader of the slave then sees the device vanish.
   void unplug();
   int master_fd() const { return master_; }
-  // Bytes written but not yet taken by the reader of the slave side.
-  std::size_t unread() const;
   // Input speed of the slave side in bits per second, as the program under test set it.
   unsigned int baud_rate() const;
 

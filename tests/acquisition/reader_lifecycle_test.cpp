@@ -3,7 +3,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -50,12 +52,30 @@ TEST(ReaderLifecycle, EveryCycleHasExactlyOneReaderAndLosesNoLine) {
   EXPECT_EQ(rig.take_plot(), expected);
 }
 
-// A body that runs until released; the flag outlives a detached thread.
-struct Gate {
-  std::atomic<bool> open{false};
-  void pass() const {
-    while (!open) std::this_thread::sleep_for(milliseconds(1));
+// Holds back whoever passes it until it is opened; shared, it outlives a detached thread.
+class Gate {
+ public:
+  void pass() {
+    std::unique_lock lock(mutex_);
+    opened_.wait(lock, [this] { return open_; });
   }
+  // Waits until the gate is open; false when `limit` passed first.
+  bool wait_open(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return opened_.wait_for(lock, limit, [this] { return open_; });
+  }
+  void open() {
+    {
+      std::lock_guard lock(mutex_);
+      open_ = true;
+    }
+    opened_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable opened_;
+  bool open_ = false;
 };
 
 TEST(ReaderThread, NothingStartedCountsAsEnded) {
@@ -72,7 +92,7 @@ TEST(ReaderThread, WaitForGivesUpOnARunningThreadAndSucceedsOnceItEnds) {
   EXPECT_TRUE(thread.running());
   EXPECT_FALSE(thread.wait_for(milliseconds(30)));
   EXPECT_TRUE(thread.running()) << "a thread is left running after the time-out";
-  gate->open = true;
+  gate->open();
   EXPECT_TRUE(thread.wait_for(milliseconds(5000)));
   EXPECT_FALSE(thread.running());
 }
@@ -88,7 +108,7 @@ TEST(ReaderThread, AnEndedThreadIsReplacedAndARunningOneIsNot) {
     gate->pass();
   });
   EXPECT_THROW(thread.start([] {}), std::logic_error);
-  gate->open = true;
+  gate->open();
   thread.wait();
   EXPECT_EQ(runs, 2);
 }
@@ -102,19 +122,16 @@ TEST(ReaderThread, AnExceptionEndsTheThreadQuietly) {
 
 TEST(ReaderThread, DestroyingTheHandleOfARunningThreadLeavesItRunning) {
   auto gate = std::make_shared<Gate>();
-  auto finished = std::make_shared<std::atomic<bool>>(false);
+  auto finished = std::make_shared<Gate>();
   {
     ReaderThread thread;
     thread.start([gate, finished] {
       gate->pass();
-      *finished = true;
+      finished->open();
     });
   }  // would call std::terminate if the thread were still joinable
-  gate->open = true;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!*finished && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(milliseconds(1));
-  EXPECT_TRUE(*finished) << "the detached thread runs on to its end";
+  gate->open();
+  EXPECT_TRUE(finished->wait_open(milliseconds(5000))) << "the detached thread runs on to its end";
 }
 
 }  // namespace

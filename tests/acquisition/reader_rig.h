@@ -1,6 +1,7 @@
 #pragma once
 // The reader wired up as the application wires it: a port slot, the stop flag, the two queues with
-// their locks and a reader thread, reading from a pseudo-terminal device.
+// their locks and a reader thread, reading from a pseudo-terminal device. The port's reads are
+// watched, so that a test can wait for the reader to be inside a read or to have taken its bytes.
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -14,11 +15,13 @@
 #include "acquisition/serial_port.h"
 #include "acquisition/serial_reader.h"
 #include "tests/fake_device.h"
+#include "tests/watched_read.h"
 
 namespace brenvix::test {
 
 struct ReaderRig {
   FakeDevice device;
+  WatchedRead reads;
   PortSlot serial_port;
   std::atomic<bool> stop_event{false};
   ReaderThread thread;
@@ -36,7 +39,7 @@ struct ReaderRig {
 
   // Opens the device, waits for a reader still ending, then starts a fresh one (the connect order).
   void connect(long long baudrate = 115200) {
-    serial_port.set(SerialPort::open(device.path(), baudrate));
+    serial_port.set(SerialPort::open(device.path(), baudrate, reads.call()));
     thread.wait();
     stop_event = false;
     thread.start([this] { run_reader(stop_event, serial_port, targets()); });

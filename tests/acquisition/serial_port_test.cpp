@@ -11,6 +11,7 @@
 
 #include "tests/blocking_read.h"
 #include "tests/fake_device.h"
+#include "tests/watched_read.h"
 
 namespace brenvix {
 namespace {
@@ -130,10 +131,11 @@ std::thread read_in_background(SerialPort& port, std::string& outcome) {
 
 TEST(SerialPortClose, WakesAWaitingReadWhichFailsAsClosed) {
   FakeDevice device;
-  const auto port = SerialPort::open(device.path(), 9600);
+  test::WatchedRead watched;
+  const auto port = SerialPort::open(device.path(), 9600, watched.call());
   std::string outcome;
   std::thread reader = read_in_background(*port, outcome);
-  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_TRUE(watched.wait_for_empty_reads(1)) << "the read never began";  // it waits for bytes now
   port->close();
   reader.join();
   EXPECT_EQ(outcome, "port closed");
@@ -172,10 +174,11 @@ TEST(SerialPortClose, DoesNotWaitForAReadThatIgnoresTheWakeUpAndClosesItsDescrip
 
 TEST(SerialPortUnplug, AWaitingReadFailsWhenTheDeviceVanishes) {
   FakeDevice device;
-  const auto port = SerialPort::open(device.path(), 9600);
+  test::WatchedRead watched;
+  const auto port = SerialPort::open(device.path(), 9600, watched.call());
   std::string outcome;
   std::thread reader = read_in_background(*port, outcome);
-  std::this_thread::sleep_for(milliseconds(50));
+  EXPECT_TRUE(watched.wait_for_empty_reads(1)) << "the read never began";  // it waits for bytes now
   device.unplug();
   reader.join();
   EXPECT_EQ(outcome.rfind("device disconnected: " + device.path(), 0), 0u) << outcome;

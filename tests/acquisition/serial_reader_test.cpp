@@ -80,8 +80,9 @@ TEST_P(SerialReaderStream, QueuesTheSameLinesInBothQueues) {
     std::this_thread::sleep_for(send.pause_after);
   }
   rig.wait_for_text(c.expected.size());
-  // Longer than the read time-out, so a stray extra piece would show.
-  std::this_thread::sleep_for(milliseconds(150));
+  // A whole read time-out of silence after the last line, so that a stray extra piece would show:
+  // the second read from now that finds nothing begins after a read that found nothing and timed out.
+  EXPECT_TRUE(rig.reads.wait_for_empty_reads(rig.reads.empty_reads() + 2)) << "case: " << c.name;
   rig.disconnect();
   ASSERT_TRUE(rig.thread.wait_for(milliseconds(2000))) << "case: " << c.name;
   EXPECT_EQ(rig.take_text(), c.expected) << "case: " << c.name;
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Streams, SerialReaderStream, testing::ValuesIn(stream_c
 TEST(SerialReader, EndsWithinOneTimeOutWhenTheStopFlagIsSet) {
   ReaderRig rig;
   rig.connect();
-  std::this_thread::sleep_for(milliseconds(20));  // the reader is inside a read now
+  ASSERT_TRUE(rig.reads.wait_for_empty_reads(1));  // the reader is inside a read now
   rig.stop_event = true;
   EXPECT_TRUE(rig.thread.wait_for(milliseconds(2000)));
   EXPECT_TRUE(rig.serial_port.get()->is_open()) << "the reader never closes the port itself";
@@ -109,7 +110,7 @@ TEST(SerialReader, EndsWithinOneTimeOutWhenTheStopFlagIsSet) {
 TEST(SerialReader, EndsWhenTheSlotIsEmptied) {
   ReaderRig rig;
   rig.connect();
-  std::this_thread::sleep_for(milliseconds(20));  // the reader is inside a read of its own copy
+  ASSERT_TRUE(rig.reads.wait_for_empty_reads(1));  // the reader is inside a read of its own copy
   rig.serial_port.reset();
   EXPECT_TRUE(rig.thread.wait_for(milliseconds(2000)));
 }
@@ -125,17 +126,11 @@ TEST(SerialReader, UnplugEndsTheReaderSilently) {
   EXPECT_EQ(rig.take_plot(), std::vector<std::string>{"a\n"});
 }
 
-// Waits until the reader has taken every byte written so far.
-void wait_until_read(test::FakeDevice& device) {
-  std::this_thread::sleep_for(milliseconds(5));
-  while (device.unread() != 0) std::this_thread::sleep_for(milliseconds(1));
-}
-
 TEST(SerialReader, PartialLineAtUnplugIsQueuedAsAPiece) {
   ReaderRig rig;
   rig.connect();
   rig.device.write("1,2\n3,");
-  wait_until_read(rig.device);
+  ASSERT_TRUE(rig.reads.wait_for_bytes(6));  // the reader has taken every byte
   rig.device.unplug();
   ASSERT_TRUE(rig.thread.wait_for(milliseconds(2000)));
   EXPECT_EQ(rig.take_text(), (std::vector<std::string>{"1,2\n", "3,"}));
@@ -146,7 +141,7 @@ TEST(SerialReader, PartialLineAtDisconnectIsQueuedAsAPiece) {
   ReaderRig rig;
   rig.connect();
   rig.device.write("7,8");
-  wait_until_read(rig.device);
+  ASSERT_TRUE(rig.reads.wait_for_bytes(3));  // the reader has taken every byte
   rig.disconnect();
   ASSERT_TRUE(rig.thread.wait_for(milliseconds(2000)));
   EXPECT_EQ(rig.take_text(), std::vector<std::string>{"7,8"});

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "acquisition/port_choice.h"
+#include <ctime>
 
 namespace brenvix {
 namespace {
@@ -29,14 +29,6 @@ TEST(TimeStamp, MillisecondsAreTruncatedNotRounded) {
   // The cached second is refreshed when the second changes.
   EXPECT_EQ(f.prefix(local_time(23, 59, 59, 1000)), "[23:59:59.001] ");
   EXPECT_EQ(f.prefix(local_time(14, 3, 8, 0)), "[14:03:08.000] ");
-}
-
-TEST(PortChoice, StoredPortOnlyWhenListed) {
-  const std::vector<std::string> listed = {"/dev/ttyUSB0", "/dev/ttyACM0"};
-  EXPECT_EQ(choose_port(listed, std::string("/dev/ttyACM0")), "/dev/ttyACM0");
-  EXPECT_EQ(choose_port(listed, std::string("/dev/ttyS9")), "/dev/ttyUSB0");
-  EXPECT_EQ(choose_port(listed, ""), "/dev/ttyUSB0");
-  EXPECT_EQ(choose_port({}, std::string("/dev/ttyACM0")), "");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tests/fake_device.h"
+
+#include <gtest/gtest.h>
 
 TEST(FakeDevice, OpensAPseudoTerminal) {
   brenvix::test::FakeDevice device;
