@@ -100,10 +100,11 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 
 // Steps `pos` over a run of digits in which, when `underscores` allows, a single underscore may
 // stand between two digits, and hands each digit's value to `on_digit`. Returns the number of
-// digits, or nullopt for a misplaced underscore.
+// digits, or nullopt for a misplaced underscore. Inlined into each caller, so that what `on_digit`
+// gathers stays in registers.
 template <class OnDigit>
-std::optional<std::size_t> scan_digits(std::string_view s, std::size_t& pos, bool underscores,
-                                       OnDigit on_digit) {
+[[gnu::always_inline]] inline std::optional<std::size_t> scan_digits(std::string_view s, std::size_t& pos,
+                                                                     bool underscores, OnDigit on_digit) {
   const std::size_t start = pos;
   std::size_t count = 0;
   while (pos < s.size()) {
@@ -194,6 +195,13 @@ double convert_significand(const Significand& s, long long exponent) {
   return value;
 }
 
+// The general conversion of a checked number's mantissa text and written exponent. Kept out of
+// line, so that its kilobyte-and-a-half of buffers stays off the frame of the fast path.
+[[gnu::noinline]] double convert_general(std::string_view mantissa, std::size_t int_digits,
+                                         long long exponent) {
+  return convert_significand(significand_of(mantissa, int_digits), exponent);
+}
+
 // The powers of ten that a double holds exactly.
 constexpr std::array<double, 23> kExactPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -274,8 +282,7 @@ std::optional<double> read_decimal(std::string_view s, bool underscores) {
     value = scale >= 0 ? m * kExactPowersOfTen[static_cast<std::size_t>(scale)]
                        : m / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
   } else {
-    value = convert_significand(significand_of(body.substr(0, scan.mantissa_end), scan.int_digits),
-                                scan.exponent);
+    value = convert_general(body.substr(0, scan.mantissa_end), scan.int_digits, scan.exponent);
   }
   return negative ? -value : value;
 }
