@@ -87,6 +87,22 @@ void BM_ParseNumberField(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseNumberField)->Arg(0)->Arg(1);
 
+// A field of a million digits, which no line length stops: in the fraction, in the exponent, and
+// as Arabic-Indic digits (converted to ASCII first). Each must stay far below a GUI event's 50 ms.
+void BM_ParseMillionDigitField(benchmark::State& state) {
+  std::string field;
+  if (state.range(0) == 0) field = "0." + std::string(1'000'000, '0') + "1e999999";
+  if (state.range(0) == 1) field = "1.5e-" + std::string(1'000'000, '9');
+  if (state.range(0) == 2) {
+    field = "\xd9\xa1.";
+    for (int i = 0; i < 1'000'000; ++i) field += "\xd9\xa7";
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(brenvix::parse_number_field(field));
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(field.size()));
+  state.SetLabel(state.range(0) == 0 ? "fraction" : state.range(0) == 1 ? "exponent" : "unicode");
+}
+BENCHMARK(BM_ParseMillionDigitField)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 // A change of column with the largest history offered: 10,000 time-stamped entries with a label
 // line among them, parsed into rows and cut to the two lists' sizes.
 void BM_RebuildTenThousandEntries(benchmark::State& state) {

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# reader_ratio.sh READER_BENCH [ROUNDS] [MIN_TIME]: the reader's throughput as a share of the plain
+# reader_ratio.sh [READER_BENCH] [ROUNDS] [MIN_TIME]: the reader's throughput as a share of the plain
 # read() floor, measured in alternating pairs in one run (floor then reader in odd rounds, reader
 # then floor in even ones, so a drift of the host's load weighs on both alike). Prints each pair and
 # the median of the ratios, of throughput and of the reading thread's processor time per byte.
+# READER_BENCH defaults to build-release/bench/reader_bench of this checkout, ROUNDS to 10 and
+# MIN_TIME (seconds per measurement) to 1.
 set -euo pipefail
-bench=$1
+root=$(cd "$(dirname "$0")/.." && pwd)
+bench=${1:-$root/build-release/bench/reader_bench}
+if [ ! -x "$bench" ]; then
+  echo "reader_ratio.sh: no benchmark program at $bench; build it first:" >&2
+  echo "  scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DBRENVIX_BUILD_TESTS=OFF" >&2
+  exit 1
+fi
 rounds=${2:-10}
 min_time=${3:-1}
 

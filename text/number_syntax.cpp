@@ -66,6 +66,7 @@ bool is_ascii(std::string_view s) {
 std::optional<std::string> to_ascii_number_text(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  char32_t run_zero = 0;  // zero of the last run of digits met; digits of one script come together
   std::size_t pos = 0;
   while (pos < text.size()) {
     const auto code_point = next_code_point(text, pos);
@@ -73,9 +74,12 @@ std::optional<std::string> to_ascii_number_text(std::string_view text) {
     const char32_t c = *code_point;
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
+    } else if (c - run_zero < 10) {
+      out.push_back(static_cast<char>('0' + (c - run_zero)));
     } else if (is_unicode_whitespace(c)) {
       out.push_back(' ');
     } else if (int d = unicode_digit_value(c); d >= 0) {
+      run_zero = c - static_cast<char32_t>(d);
       out.push_back(static_cast<char>('0' + d));
     } else {
       return std::nullopt;
@@ -96,10 +100,11 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
 
 // Steps `pos` over a run of digits in which, when `underscores` allows, a single underscore may
 // stand between two digits, and hands each digit's value to `on_digit`. Returns the number of
-// digits, or nullopt for a misplaced underscore.
+// digits, or nullopt for a misplaced underscore. Inlined into each caller, so that what `on_digit`
+// gathers stays in registers.
 template <class OnDigit>
-std::optional<std::size_t> scan_digits(std::string_view s, std::size_t& pos, bool underscores,
-                                       bool& saw_underscore, OnDigit on_digit) {
+[[gnu::always_inline]] inline std::optional<std::size_t> scan_digits(std::string_view s, std::size_t& pos,
+                                                                     bool underscores, OnDigit on_digit) {
   const std::size_t start = pos;
   std::size_t count = 0;
   while (pos < s.size()) {
@@ -110,7 +115,6 @@ std::optional<std::size_t> scan_digits(std::string_view s, std::size_t& pos, boo
       ++pos;
     } else if (underscores && c == '_') {
       if (pos == start || pos + 1 >= s.size() || !is_digit(s[pos + 1])) return std::nullopt;
-      saw_underscore = true;
       ++pos;
     } else {
       break;
@@ -129,53 +133,73 @@ SignedText split_sign(std::string_view s) {
   return {false, s};
 }
 
-// True when a decimal number (digits, point, exponent; no sign, no underscores) whose value left
-// the range of a double is too large rather than too small. The exponent is read saturating, so a
-// 19-digit or longer exponent cannot overflow the sum.
-bool is_overflow(std::string_view digits) {
-  const std::size_t e = digits.find_first_of("eE");
-  const std::string_view mantissa = digits.substr(0, e);
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t first = mantissa.find_first_not_of("0.");
-  if (first == std::string_view::npos) return false;
-  // Decimal exponent of the first significant digit, as in scientific notation.
-  const long long position =
-      first < point ? static_cast<long long>(point - first) - 1 : -static_cast<long long>(first - point);
-  constexpr long long kExponentCap = 1'000'000'000'000'000;
-  long long exponent = 0;
-  if (e != std::string_view::npos) {
-    std::size_t i = e + 1;
-    const bool negative = digits[i] == '-';
-    if (digits[i] == '+' || digits[i] == '-') ++i;
-    for (; i < digits.size(); ++i) exponent = std::min(kExponentCap, exponent * 10 + (digits[i] - '0'));
-    if (negative) exponent = -exponent;
+// The written exponent saturates here. No text is long enough for its digits to move the first
+// significant digit this far, so a saturated exponent still tells infinity from zero, and sums of
+// it with a digit position cannot overflow.
+constexpr long long kExponentCap = 1'000'000'000'000'000'000;
+
+// Significant digits kept for the general conversion. Every double, and every midpoint between two
+// neighbouring doubles, is written exactly with at most 767 significant digits; so a number cut
+// after more digits than that, with one nonzero digit standing for a nonzero tail that was cut,
+// rounds exactly as the whole number does.
+constexpr std::size_t kKeptDigits = 800;
+
+// A checked decimal number cut to its significant digits: the first nonzero digit and at most
+// kKeptDigits digits in all (the last one a 1 when a nonzero tail was cut off).
+struct Significand {
+  std::array<char, kKeptDigits + 1> digits;  // only the first `count` are set
+  std::size_t count = 0;
+  long long first_position = 0;  // decimal exponent of the first digit, as in scientific notation
+};
+
+// `mantissa` is the checked text before the exponent (digits, point, underscores); `int_digits`
+// the number of digits before its point. One pass, whatever its length.
+Significand significand_of(std::string_view mantissa, std::size_t int_digits) {
+  Significand out;
+  std::size_t index = 0;  // of the digit, counted over both sides of the point
+  bool cut_nonzero = false;
+  for (const char c : mantissa) {
+    if (!is_digit(c)) continue;
+    if (out.count == 0 && c != '0') {
+      out.first_position = static_cast<long long>(int_digits) - 1 - static_cast<long long>(index);
+    }
+    if (out.count != 0 || c != '0') {
+      if (out.count < kKeptDigits) {
+        out.digits[out.count++] = c;
+      } else {
+        cut_nonzero = cut_nonzero || c != '0';
+      }
+    }
+    ++index;
   }
-  return position + exponent > 0;
+  if (cut_nonzero) out.digits[out.count++] = '1';
+  return out;
 }
 
-// A checked decimal number without sign or underscores as a double, correctly rounded.
-std::optional<double> convert_decimal(std::string_view digits) {
+// The significand times ten to `exponent`, correctly rounded; infinity or zero out of range.
+double convert_significand(const Significand& s, long long exponent) {
+  if (s.count == 0) return 0.0;
+  // Decimal exponent of the first significant digit: at 309 or above the value is at least 1e309,
+  // at -325 or below it is below half the smallest double.
+  const long long leading = s.first_position + exponent;
+  if (leading > 308) return kInf;
+  if (leading < -324) return 0.0;
+  char text[kKeptDigits + 32];
+  char* out = std::copy_n(s.digits.data(), s.count, text);
+  *out++ = 'e';
+  out = std::to_chars(out, text + sizeof text, leading - static_cast<long long>(s.count - 1)).ptr;
   double value = 0.0;
-  const char* const last = digits.data() + digits.size();
-  const auto [end, ec] = std::from_chars(digits.data(), last, value);
-  if (ec == std::errc::result_out_of_range) return is_overflow(digits) ? kInf : 0.0;
-  if (ec != std::errc() || end != last) return std::nullopt;
+  if (std::from_chars(text, out, value).ec == std::errc::result_out_of_range) {
+    return leading > 0 ? kInf : 0.0;
+  }
   return value;
 }
 
-std::optional<double> convert_without_underscores(std::string_view body) {
-  char stack[128];
-  std::string heap;  // only for a very long number
-  char* out = stack;
-  if (body.size() > sizeof stack) {
-    heap.resize(body.size());
-    out = heap.data();
-  }
-  std::size_t n = 0;
-  for (const char c : body) {
-    if (c != '_') out[n++] = c;
-  }
-  return convert_decimal(std::string_view(out, n));
+// The general conversion of a checked number's mantissa text and written exponent. Kept out of
+// line, so that its kilobyte-and-a-half of buffers stays off the frame of the fast path.
+[[gnu::noinline]] double convert_general(std::string_view mantissa, std::size_t int_digits,
+                                         long long exponent) {
+  return convert_significand(significand_of(mantissa, int_digits), exponent);
 }
 
 // The powers of ten that a double holds exactly.
@@ -184,79 +208,90 @@ constexpr std::array<double, 23> kExactPowersOfTen = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22,
 };
 constexpr std::uint64_t kExactMantissaLimit = std::uint64_t{1} << 53;
-// Exponents and fraction lengths are counted up to this, far beyond every double.
-constexpr long long kExponentLimit = 1'000'000;
 
-// Reads an ASCII decimal number (the whole of `s`) into a double. Overflow gives infinity of the
-// sign, underflow zero of the sign.
-std::optional<double> read_decimal(std::string_view s, bool underscores) {
-  const auto [negative, body] = split_sign(s);
-  // The digits are gathered while they are checked. While the mantissa stays at or below 2^53 and
-  // the power of ten within 22, both are exact doubles and one multiplication or division rounds
-  // correctly; other numbers go to the general conversion.
+// What one pass over a decimal number finds. While the digits, leading zeros left out, stay at or
+// below 2^53, `mantissa` holds them and `exact` is true.
+struct DecimalScan {
   std::uint64_t mantissa = 0;
   bool exact = true;
-  auto gather = [&mantissa, &exact](unsigned digit) {
-    const std::uint64_t next = mantissa * 10 + digit;
-    if (exact && next <= kExactMantissaLimit) {
-      mantissa = next;
+  std::size_t int_digits = 0;
+  std::size_t frac_digits = 0;
+  std::size_t mantissa_end = 0;  // where the exponent starts, or the end
+  long long exponent = 0;        // written exponent, saturated at kExponentCap
+};
+
+// Checks `body` (a decimal number without sign) and gathers it into `scan`; false when it is none.
+bool scan_decimal(std::string_view body, bool underscores, DecimalScan& scan) {
+  auto gather = [&scan](unsigned digit) {
+    const std::uint64_t next = scan.mantissa * 10 + digit;
+    if (scan.exact && next <= kExactMantissaLimit) {
+      scan.mantissa = next;
     } else {
-      exact = false;
+      scan.exact = false;
     }
   };
   std::size_t pos = 0;
-  bool saw_underscore = false;
-  const auto int_digits = scan_digits(body, pos, underscores, saw_underscore, gather);
-  if (!int_digits) return std::nullopt;
-  std::size_t frac_digits = 0;
+  const auto int_digits = scan_digits(body, pos, underscores, gather);
+  if (!int_digits) return false;
+  scan.int_digits = *int_digits;
   if (pos < body.size() && body[pos] == '.') {
     ++pos;
-    const auto digits = scan_digits(body, pos, underscores, saw_underscore, gather);
-    if (!digits) return std::nullopt;
-    frac_digits = *digits;
+    const auto digits = scan_digits(body, pos, underscores, gather);
+    if (!digits) return false;
+    scan.frac_digits = *digits;
   }
-  if (*int_digits + frac_digits == 0) {
-    if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
-      return negative ? -kInf : kInf;
-    }
-    if (equals_ignoring_case(body, "nan")) return negative ? -kNaN : kNaN;
-    return std::nullopt;
-  }
-  long long exponent = 0;
+  if (scan.int_digits + scan.frac_digits == 0) return false;
+  scan.mantissa_end = pos;
   if (pos < body.size() && (body[pos] == 'e' || body[pos] == 'E')) {
     ++pos;
-    const bool exponent_negative = pos < body.size() && body[pos] == '-';
+    const bool negative = pos < body.size() && body[pos] == '-';
     if (pos < body.size() && (body[pos] == '+' || body[pos] == '-')) ++pos;
-    const auto digits = scan_digits(body, pos, underscores, saw_underscore, [&exponent](unsigned d) {
-      exponent = std::min(kExponentLimit, exponent * 10 + d);
+    long long& exponent = scan.exponent;
+    const auto digits = scan_digits(body, pos, underscores, [&exponent](unsigned d) {
+      exponent = exponent >= kExponentCap / 10 ? kExponentCap : exponent * 10 + d;
     });
-    if (!digits || *digits == 0) return std::nullopt;
-    if (exponent_negative) exponent = -exponent;
+    if (!digits || *digits == 0) return false;
+    if (negative) exponent = -exponent;
   }
-  if (pos != body.size()) return std::nullopt;
+  return pos == body.size();
+}
 
-  std::optional<double> value;
-  const long long scale =
-      exponent - static_cast<long long>(std::min<std::size_t>(frac_digits, kExponentLimit));
-  if (exact && mantissa == 0) {
+// The words for infinity and not-a-number, in any letter case.
+std::optional<double> read_word(std::string_view body, bool negative) {
+  if (equals_ignoring_case(body, "inf") || equals_ignoring_case(body, "infinity")) {
+    return negative ? -kInf : kInf;
+  }
+  if (equals_ignoring_case(body, "nan")) return negative ? -kNaN : kNaN;
+  return std::nullopt;
+}
+
+// Reads an ASCII decimal number (the whole of `s`) into a double, correctly rounded. Overflow gives
+// infinity of the sign, underflow zero of the sign.
+std::optional<double> read_decimal(std::string_view s, bool underscores) {
+  const auto [negative, body] = split_sign(s);
+  DecimalScan scan;
+  if (!scan_decimal(body, underscores, scan)) return read_word(body, negative);
+  // A mantissa at or below 2^53 and a power of ten within 22 are both exact doubles, so one
+  // multiplication or division rounds correctly; other numbers take the general conversion.
+  const long long scale = scan.exponent - static_cast<long long>(scan.frac_digits);
+  double value = 0.0;
+  if (scan.exact && scan.mantissa == 0) {
     value = 0.0;
-  } else if (exact && scale >= -22 && scale <= 22) {
-    const auto m = static_cast<double>(mantissa);
+  } else if (scan.exact && scale >= -22 && scale <= 22) {
+    const auto m = static_cast<double>(scan.mantissa);
     value = scale >= 0 ? m * kExactPowersOfTen[static_cast<std::size_t>(scale)]
                        : m / kExactPowersOfTen[static_cast<std::size_t>(-scale)];
   } else {
-    value = saw_underscore ? convert_without_underscores(body) : convert_decimal(body);
+    value = convert_general(body.substr(0, scan.mantissa_end), scan.int_digits, scan.exponent);
   }
-  if (value && negative) *value = -*value;
-  return value;
+  return negative ? -value : value;
 }
 
 // Reads an ASCII whole number (the whole of `s`).
 WholeNumberResult read_whole(std::string_view s, bool underscores) {
   const auto [negative, body] = split_sign(s);
   std::size_t pos = 0;
-  bool saw_underscore = false;
-  const auto count = scan_digits(body, pos, underscores, saw_underscore, [](unsigned) {});
+  const auto count = scan_digits(body, pos, underscores, [](unsigned) {});
   if (!count || *count == 0 || pos != body.size()) return {0, NumberFault::not_a_number};
   constexpr unsigned long long kMaxMagnitude = std::numeric_limits<unsigned long long>::max();
   const unsigned long long limit = negative ? 9223372036854775808ULL : 9223372036854775807ULL;

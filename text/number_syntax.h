@@ -26,7 +26,8 @@ std::string_view strip_whitespace(std::string_view text);
 // it, an optional sign, then digits with an optional fraction and exponent (single underscores
 // between digits allowed), or inf / infinity / nan in any letter case. Out-of-range values become
 // infinity or zero of their sign, whatever the exponent. Anything else (empty, hexadecimal, decimal
-// comma, units, the separators 0x1C-0x1F) gives nullopt. Correctly rounded.
+// comma, units, the separators 0x1C-0x1F) gives nullopt. Correctly rounded for any number of digits,
+// in time linear in the length of the text.
 std::optional<double> parse_number_field(std::string_view text);
 
 // Why a text is no whole number: it is not written as one, or it is one that does not fit 64 bits.

@@ -97,6 +97,19 @@ TEST(NumberSyntax, FieldOfAReceivedLine) {
       {"1_2.3_4", 12.34},
       {std::string(300, '1') + "e-300", 1.1111111111111111e-1},
       {std::string(200, '1') + "_1", 1.1111111111111111e200},  // long text with an underscore
+      // A million digits in the fraction or the exponent: the scale is counted exactly.
+      {"0." + std::string(999'999, '0') + "1e2000000", kInf},
+      {"0." + std::string(1'000'000, '0') + "1e999999", 0.01},
+      {"1" + std::string(1'000'000, '0') + "e-1000000", 1.0},
+      {"-0." + std::string(1'000'000, '0') + "1e1000001", -1.0},
+      {"1e-" + std::string(1'000'000, '9'), 0.0},
+      {"0." + std::string(1'000'000, '0') + "1e" + std::string(1'000'000, '9'), kInf},
+      {"1" + std::string(1'000'000, '0') + "e-" + std::string(500'000, '9'), 0.0},
+      // Halfway between two doubles: a nonzero digit a million places on still rounds up.
+      {"9007199254740993." + std::string(1'000'000, '0'), 9007199254740992.0},
+      {"9007199254740993." + std::string(1'000'000, '0') + "1", 9007199254740994.0},
+      {"9_007_199_254_740_993." + std::string(1'000'000, '0') + "1", 9007199254740994.0},
+      {"0.1" + std::string(1'000'000, '0'), 0.1},
       // The separators 0x1C-0x1F are no white space around a number, nor is NUL.
       {"\x1c"
        "2",
