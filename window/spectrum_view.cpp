@@ -1,5 +1,5 @@
 // The FFT tab: Fs, window and scale settings, and the spectrum below them.
-#include "analysis/spectrum_view.h"
+#include "analysis/spectrum_redraw.h"
 
 #include <QComboBox>
 #include <QFrame>

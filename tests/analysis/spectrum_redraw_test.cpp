@@ -1,5 +1,5 @@
 // One redraw of the spectrum view: Fs fallback, window by name, scales, title, refused settings.
-#include "analysis/spectrum_view.h"
+#include "analysis/spectrum_redraw.h"
 
 #include <gtest/gtest.h>
 

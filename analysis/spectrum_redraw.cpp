@@ -1,4 +1,4 @@
-#include "analysis/spectrum_view.h"
+#include "analysis/spectrum_redraw.h"
 
 #include <cmath>
 
