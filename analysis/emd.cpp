@@ -25,7 +25,7 @@ constexpr double kRangeThreshold = 0.001;
 constexpr double kTotalPowerThreshold = 0.005;
 constexpr double kResidueTolerance = 1e-8;
 // Why a signal holding an infinity, or a NaN at an end, is refused: a knot of an envelope would
-// not be finite. The view prints it after "EMD decomposition error: ".
+// not be finite.
 constexpr const char* kNonFiniteKnotMessage = "`y` must contain only finite values.";
 // Fixed cost of one sifting step or one mode beyond its per-sample work, in samples: a step
 // over a handful of samples costs about as much as the passes over 48 more.

@@ -24,8 +24,4 @@ std::string format_general(double value, int significant_digits) {
   return text;
 }
 
-std::string spectrum_title(double fs) {
-  return "FFT Spectrum (Fs=" + format_general(fs, 3) + " Hz, DC removed)";
-}
-
 }  // namespace brenvix

@@ -74,12 +74,5 @@ TEST(FormatGeneral, OtherPrecisions) {
   EXPECT_THROW(format_general(1.0, -1), std::invalid_argument);
 }
 
-TEST(SpectrumTitle, ShowsFsWithThreeDigits) {
-  EXPECT_EQ(spectrum_title(1.0), "FFT Spectrum (Fs=1 Hz, DC removed)");
-  EXPECT_EQ(spectrum_title(1000.0), "FFT Spectrum (Fs=1e+03 Hz, DC removed)");
-  EXPECT_EQ(spectrum_title(250.0), "FFT Spectrum (Fs=250 Hz, DC removed)");
-  EXPECT_EQ(spectrum_title(44100.0), "FFT Spectrum (Fs=4.41e+04 Hz, DC removed)");
-}
-
 }  // namespace
 }  // namespace brenvix
