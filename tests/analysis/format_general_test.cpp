@@ -8,8 +8,8 @@
 namespace brenvix {
 namespace {
 
-// Expected texts are Python's format(value, ".3g").
-TEST(FormatGeneral, ThreeSignificantDigitsAsPython) {
+// Expected texts: the general form with three significant digits (".3g").
+TEST(FormatGeneral, ThreeSignificantDigits) {
   struct Case {
     double value;
     const char* text;
