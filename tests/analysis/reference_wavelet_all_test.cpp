@@ -14,6 +14,7 @@
 #include "analysis/decomposition_rows.h"
 #include "analysis/wavedec.h"
 #include "analysis/wavelet_filters.h"
+#include "tests/nan_compare.h"
 #include "tests/reference/reference_support.h"
 
 namespace brenvix {
