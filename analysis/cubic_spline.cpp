@@ -44,8 +44,9 @@ void check_knots(const SplineFit& fit) {
   }
 }
 
-// Natural spline through three knots, in the chord-plus-bubble form the reference decomposition
-// evaluates (so a flat triple is only as constant as that form's rounding allows).
+// Natural spline through three knots, in the chord-plus-bubble form: each piece is the chord
+// between its knots plus u (1 - u) (a (1 - u) + b u), so a flat triple is only as constant as
+// that form's rounding allows.
 void natural_three_knots(const SplineFit& fit) {
   const auto& x = fit.x;
   const auto& y = fit.y;

@@ -1,7 +1,8 @@
 #pragma once
 // The cubic spline behind the envelopes of the empirical mode decomposition. Its arithmetic is
-// chosen so that the decomposition takes the same branches as the reference library even on
-// exact ties: the last bit of an envelope can decide which side of a comparison a sample falls.
+// fixed operation by operation (the order written, no fused multiply-add), so that the
+// decomposition takes the same branches on every machine even on exact ties: the last bit of an
+// envelope can decide which side of a comparison a sample falls.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -51,8 +52,7 @@ class SplineWorkspace {
 // The interpolating cubic spline of one fit (see SplineFit):
 //  - four or more knots: not-a-knot at both ends (with four, the single cubic through them);
 //    equal y values give an exactly constant curve;
-//  - exactly three knots: the natural spline (zero curvature at both ends), which is what the
-//    reference decomposition uses there.
+//  - exactly three knots: the natural spline (zero curvature at both ends).
 // Throws std::invalid_argument for fewer than three knots, sizes that differ, x not strictly
 // increasing, or a non-finite knot; std::length_error for a grid of 2^31 points or more.
 void interpolate_cubic_spline(std::span<const double> x, std::span<const double> y, std::span<double> out,

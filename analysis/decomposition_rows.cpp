@@ -11,14 +11,13 @@ namespace brenvix {
 namespace {
 
 // The top row: the signal against its sample positions.
-DecompositionDrawing signal_drawing(std::span<const double> signal, std::string title) {
+DecompositionDrawing signal_drawing(std::span<const double> signal) {
   DecompositionDrawing drawing;
-  drawing.title = std::move(title);
   drawing.x_last = signal.empty() ? 0.0 : static_cast<double>(signal.size() - 1);
   std::vector<double> x(signal.size());
   for (std::size_t i = 0; i < x.size(); ++i) x[i] = static_cast<double>(i);
   drawing.rows.push_back(
-      {std::move(x), std::vector<double>(signal.begin(), signal.end()), kBlack, "Original"});
+      {std::move(x), std::vector<double>(signal.begin(), signal.end()), RowKind::kSignal, "Original"});
   return drawing;
 }
 
@@ -30,10 +29,9 @@ std::string numbered(std::string_view prefix, long long number) {
   return label;
 }
 
-void add_row(DecompositionDrawing& drawing, std::vector<double> y, std::string_view colour,
-             std::string label) {
+void add_row(DecompositionDrawing& drawing, std::vector<double> y, RowKind kind, std::string label) {
   std::vector<double> x = linspace_to(drawing.x_last, y.size());
-  drawing.rows.push_back({std::move(x), std::move(y), colour, std::move(label)});
+  drawing.rows.push_back({std::move(x), std::move(y), kind, std::move(label)});
 }
 
 }  // namespace
@@ -48,7 +46,7 @@ std::vector<double> linspace_to(double last, std::size_t n) {
   const double div = static_cast<double>(n - 1);
   const double step = last / div;
   for (std::size_t k = 0; k < n; ++k) {
-    // A step that underflows to zero is replaced by dividing first, as NumPy does.
+    // A step that underflows to zero is replaced by dividing first.
     const double position = static_cast<double>(k);
     x[k] = step == 0.0 ? position / div * last : position * step;
   }
@@ -56,35 +54,27 @@ std::vector<double> linspace_to(double last, std::size_t n) {
   return x;
 }
 
-std::string wavelet_title(std::string_view wavelet) {
-  return "Wavelet Decomposition (" + std::string(wavelet) + ")";
-}
-
-std::string emd_title(long long max_imf) {
-  return "Empirical Mode Decomposition (Max IMF=" + std::to_string(max_imf) + ")";
-}
-
-DecompositionDrawing wavelet_drawing(std::span<const double> signal, std::string_view wavelet,
-                                     long long level, std::vector<std::vector<double>> coeffs) {
-  DecompositionDrawing drawing = signal_drawing(signal, wavelet_title(wavelet));
+DecompositionDrawing wavelet_drawing(std::span<const double> signal, long long level,
+                                     std::vector<std::vector<double>> coeffs) {
+  DecompositionDrawing drawing = signal_drawing(signal);
   if (coeffs.empty()) return drawing;
   // Rows 1 .. 10 take the details from the finest (the last array) on; levels beyond 10 are
   // left out, and the approximation takes the row after the last detail.
   const std::size_t details = std::min(coeffs.size() - 1, kWaveletAxes - 2);
   for (std::size_t i = 0; i < details; ++i) {
-    add_row(drawing, std::move(coeffs[coeffs.size() - 1 - i]), kRed,
+    add_row(drawing, std::move(coeffs[coeffs.size() - 1 - i]), RowKind::kDetail,
             numbered("D", static_cast<long long>(i) + 1));
   }
-  add_row(drawing, std::move(coeffs[0]), kBlue, numbered("A", level));
+  add_row(drawing, std::move(coeffs[0]), RowKind::kApproximation, numbered("A", level));
   return drawing;
 }
 
-DecompositionDrawing emd_drawing(std::span<const double> signal, long long max_imf, EmdResult result) {
-  DecompositionDrawing drawing = signal_drawing(signal, emd_title(max_imf));
+DecompositionDrawing emd_drawing(std::span<const double> signal, EmdResult result) {
+  DecompositionDrawing drawing = signal_drawing(signal);
   const std::size_t shown = std::min(result.rows.size(), kEmdAxes - 1);
   for (std::size_t i = 0; i < shown; ++i) {
     const bool last = i + 1 == shown;
-    add_row(drawing, std::move(result.rows[i]), last ? kRed : kBlue,
+    add_row(drawing, std::move(result.rows[i]), last ? RowKind::kResidue : RowKind::kMode,
             last ? std::string("Residue") : numbered("IMF", static_cast<long long>(i) + 1));
   }
   return drawing;
@@ -95,9 +85,9 @@ DecompositionRedraw wavelet_redraw(std::span<const double> values, std::string_v
   DecompositionRedraw redraw;
   if (values.size() < kDecompositionMinValues) return redraw;
   try {
-    redraw.drawing = wavelet_drawing(values, wavelet, level, wavedec(values, wavelet, level));
+    redraw.drawing = wavelet_drawing(values, level, wavedec(values, wavelet, level));
   } catch (const std::exception& e) {
-    redraw.error_line = std::string("Wavelet decomposition error: ") + e.what();
+    redraw.error = e.what();
   }
   return redraw;
 }
@@ -111,9 +101,9 @@ DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf
   DecompositionRedraw redraw;
   if (values.size() < kDecompositionMinValues) return redraw;
   try {
-    redraw.drawing = emd_drawing(values, max_imf, emd(values, emd_max_imf_argument(max_imf)));
+    redraw.drawing = emd_drawing(values, emd(values, emd_max_imf_argument(max_imf)));
   } catch (const std::exception& e) {
-    redraw.error_line = std::string("EMD decomposition error: ") + e.what();
+    redraw.error = e.what();
   }
   return redraw;
 }

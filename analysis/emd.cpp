@@ -15,7 +15,7 @@
 namespace brenvix {
 namespace {
 
-// Thresholds of the reference decomposition's default settings.
+// Thresholds of the sifting's stopping rules and of the residue.
 constexpr int kMaxIteration = 1000;  // a mode gets at most kMaxIteration - 1 sifting steps
 constexpr double kMinModeEnergy = 1e-10;
 constexpr double kScaledVarianceThreshold = 0.001;
@@ -25,14 +25,14 @@ constexpr double kRangeThreshold = 0.001;
 constexpr double kTotalPowerThreshold = 0.005;
 constexpr double kResidueTolerance = 1e-8;
 // Why a signal holding an infinity, or a NaN at an end, is refused: a knot of an envelope would
-// not be finite. The view prints it after "EMD decomposition error: ".
+// not be finite.
 constexpr const char* kNonFiniteKnotMessage = "`y` must contain only finite values.";
 // Fixed cost of one sifting step or one mode beyond its per-sample work, in samples: a step
 // over a handful of samples costs about as much as the passes over 48 more.
 constexpr std::uint64_t kStepOverhead = 48;
 
 // Sum of term(begin) .. term(begin + n - 1), pairwise in blocks of eight partial sums: as accurate
-// as the reference's array sums, and the independent partial sums keep the pipeline busy.
+// as a pairwise summation, and the independent partial sums keep the pipeline busy.
 template <class Term>
 double pairwise_sum(std::size_t begin, std::size_t n, const Term& term) {
   if (n < 8) {
@@ -134,8 +134,8 @@ double value_range(const std::vector<double>& v) {
   return nan ? std::numeric_limits<double>::quiet_NaN() : highest - lowest;
 }
 
-// The reference's test of whether one sifting step left a mode. Non-finite ratios (a zero
-// sample, a flat h_old) fail their rule and fall through to the next, as there. A signal with a
+// Whether one sifting step left a mode: the rules below in turn. Non-finite ratios (a zero
+// sample, a flat h_old) fail their rule and fall through to the next. A signal with a
 // NaN sample has NaN in h_new and h_old at that sample, so every sum is NaN: the energy floor does
 // not fail it, and no rule passes it. Such a mode is sifted until the cap of 999 steps, or until
 // h has at most two extrema.
@@ -208,7 +208,7 @@ void sift(std::span<const double> r, Workspace& w, SiftState& state, WorkBudget&
 // find_extrema): the envelopes stay finite there and the sample is NaN in every row.
 std::size_t check_input(std::span<const double> signal) {
   if (signal.empty()) throw std::invalid_argument("EMD needs at least two values, got none");
-  // The reference fails here for a single value with this message.
+  // A single value has no neighbours to compare with: refused with this message.
   if (signal.size() == 1) {
     throw std::invalid_argument("zero-size array to reduction operation minimum which has no identity");
   }
@@ -227,8 +227,8 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
   const std::size_t n = signal.size();
   const std::size_t limit = max_imf > 0 ? static_cast<std::size_t>(max_imf) : 0;
   EmdResult result;
-  // The modes are summed in the order found and subtracted from the signal as a whole, as the
-  // reference does, rather than peeled off one by one (that would round differently).
+  // The modes are summed in the order found and subtracted from the signal as a whole, rather
+  // than peeled off one by one (that would round differently).
   std::vector<double> remainder(signal.begin(), signal.end());  // what the last mode was sifted from
   std::vector<double> rest(n);                                  // what is left after it
   SiftState state;

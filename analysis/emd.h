@@ -1,7 +1,8 @@
 #pragma once
-// Empirical mode decomposition (Huang's sifting with cubic-spline envelopes), computing what
-// EMD-signal 1.6.4's EMD().emd(x, max_imf) computes with its default settings, so that the EMD
-// view shows the same modes. Pure and reentrant; runs on the GUI thread within a redraw.
+// Empirical mode decomposition (Huang's sifting with cubic-spline envelopes through the extrema):
+// modes are sifted out one after another, each until the stopping rules hold, until Max IMFs is
+// reached, what is left is flat or small, or the last row has at most two extrema (a trend, which
+// goes back into the residue). Pure and reentrant; runs on the GUI thread within a redraw.
 #include <cstddef>
 #include <cstdint>
 #include <span>

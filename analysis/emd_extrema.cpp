@@ -35,8 +35,8 @@ std::size_t middle_half_even(std::size_t b, std::size_t e) {
 std::pair<std::size_t, std::size_t> find_flat_extrema(std::span<const double> h, std::size_t* maxima,
                                                       std::size_t* minima) {
   const std::size_t n = h.size();
-  // A run starting at index 0 compares with the last slope, by the reference's wrap-around
-  // indexing.
+  // A run starting at index 0 compares with the last slope, as if the sequence wrapped around:
+  // the slope before index 0 is the one between the last two samples.
   const double slope_at_end = h[n - 1] - h[n - 2];
   std::size_t n_max = 0;
   std::size_t n_min = 0;

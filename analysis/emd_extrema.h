@@ -31,9 +31,9 @@ class Extrema {
 // Fills `out` for h (any length; fewer than 3 samples have no extrema).
 // - Strict extremum at k when the product of the slopes on both sides of k is negative.
 // - A flat run h[b] == ... == h[e] between a rise and a fall (or a fall and a rise) gives one
-//   extremum at round-half-even((b + e) / 2). As in the reference decomposition, the first run is
-//   ignored when it starts at index 1, a run that reaches the last sample is ignored, and a run
-//   starting at index 0 takes the slope at the far end of the sequence as its incoming slope.
+//   extremum at round-half-even((b + e) / 2). The first run is ignored when it starts at index 1,
+//   a run that reaches the last sample is ignored, and a run starting at index 0 takes the slope
+//   at the far end of the sequence as its incoming slope.
 // - Zero crossings: sign changes between neighbours plus maximal runs of exact zeros.
 // A NaN sample compares false with everything: it is no extremum, and its slopes on both sides are
 // NaN, so neither neighbour is a strict extremum, no flat run reaches across it, and a flat run

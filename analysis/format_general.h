@@ -1,6 +1,6 @@
 #pragma once
-// The general number format with a given number of significant digits (the ".3g" of the spectrum's
-// title): the shortest of fixed and exponent notation, without trailing zeros.
+// The general number format with a given number of significant digits (".3g"): the shortest of fixed and
+// exponent notation, without trailing zeros.
 #include <string>
 
 namespace brenvix {
@@ -10,8 +10,5 @@ namespace brenvix {
 // otherwise d.dde+XX; trailing zeros and a bare point removed. Infinity and NaN read "inf",
 // "-inf" and "nan". A precision of 0 counts as 1; a negative one throws std::invalid_argument.
 std::string format_general(double value, int significant_digits);
-
-// "FFT Spectrum (Fs=<fs as .3g> Hz, DC removed)".
-std::string spectrum_title(double fs);
 
 }  // namespace brenvix

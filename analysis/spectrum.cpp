@@ -59,7 +59,8 @@ double floored(double x, double floor) {
 // vectorised (this file is built without errno for math functions). It is exact enough while
 // the magnitude lies within 2^-490 .. 2^491, where its square neither overflows nor underflows;
 // the loop notes, from the exponent bits, whether any result lies outside (zero, NaN and
-// infinity included), and only then are those bins done again with hypot, which NumPy uses.
+// infinity included), and only then are those bins done again with hypot, which neither
+// overflows nor underflows on the way.
 void magnitudes(const fftw_complex* bins, std::size_t count, double floor, double* out) {
   constexpr std::int64_t kLowest = 1023 - 490;  // biased binary exponents
   constexpr std::int64_t kHighest = 1023 + 490;
@@ -77,7 +78,8 @@ void magnitudes(const fftw_complex* bins, std::size_t count, double floor, doubl
   }
 }
 
-// Spacing of the bins as NumPy's rfftfreq computes it, so the frequencies match it to the bit.
+// Spacing of the bins through the sample spacing: 1 / (n * (1 / fs)), which differs from fs / n
+// in the last bit for some n and fs.
 double bin_spacing(std::size_t n, double fs) {
   const double d = 1.0 / fs;
   return 1.0 / (static_cast<double>(n) * d);

@@ -16,8 +16,8 @@ namespace brenvix {
 // values. Throws std::invalid_argument when values is empty or the lengths differ.
 std::vector<double> rfft_magnitude(std::span<const double> values, std::span<const double> window);
 
-// Bin frequencies of an n-point real DFT at fs samples per second, computed as NumPy's
-// rfftfreq(n, 1.0 / fs) does: k * (1 / (n * (1 / fs))), k = 0 .. n/2.
+// Bin frequencies of an n-point real DFT at fs samples per second: k * (1 / (n * (1 / fs))),
+// k = 0 .. n/2, evaluated in that order (through the sample spacing 1 / fs, not as fs / n).
 std::vector<double> rfft_frequencies(std::size_t n, double fs);
 
 struct Spectrum {

@@ -1,7 +1,7 @@
 #pragma once
-// Multilevel one-dimensional discrete wavelet decomposition with symmetric extension, as
-// PyWavelets' wavedec(x, wavelet, mode="symmetric", level) computes it. Pure functions; safe to
-// call from any thread.
+// Multilevel one-dimensional discrete wavelet decomposition with symmetric extension (the signal
+// mirrored about its ends, the edge samples repeated): each level filters the approximation of
+// the level before and keeps every second value. Pure functions; safe to call from any thread.
 #include <cstddef>
 #include <span>
 #include <string_view>

@@ -25,7 +25,7 @@ std::vector<double> window_values(WindowKind kind, std::size_t n) {
   for (std::size_t j = 0; j < n; ++j) {
     // m runs from 1 - n to n - 1 in steps of 2; it is exact in a double for any real length.
     const double m = 1.0 - static_cast<double>(n) + 2.0 * static_cast<double>(j);
-    // (pi * m) / span, in this order, is what keeps the values identical to NumPy's.
+    // (pi * m) / span, in this order: the grouping decides the last bit of every value.
     const double a = (pi * m) / span;
     switch (kind) {
       case WindowKind::kHann:

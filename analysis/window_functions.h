@@ -1,7 +1,10 @@
 #pragma once
-// Window functions applied to the values before the spectrum's transform. The formulas are the
-// symmetric ones of NumPy's hanning/hamming/blackman/bartlett, evaluated in the same order so the
-// values agree with NumPy to the last bit or two.
+// Window functions applied to the values before the spectrum's transform: the symmetric windows
+// over n points, with m = 1 - n, 3 - n, ..., n - 1 and a = pi * m / (n - 1):
+//   Hann 0.5 + 0.5 cos(a), Hamming 0.54 + 0.46 cos(a), Blackman 0.42 + 0.5 cos(a) + 0.08 cos(2a),
+//   Bartlett 1 - |m| / (n - 1).
+// Each expression is evaluated in one fixed order, so only the cosine's own rounding can move a
+// value, by the last bit or two.
 #include <cstddef>
 #include <string_view>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
 #include "analysis/spectrum.h"
-#include "analysis/spectrum_view.h"
+#include "analysis/spectrum_redraw.h"
 #include "analysis/wavedec.h"
 #include "tests/signals.h"
 

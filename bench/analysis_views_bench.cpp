@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "analysis/decomposition_rows.h"
@@ -137,8 +138,9 @@ void BM_EmdFigureDrawing(benchmark::State& state) {
   for (unsigned row = 0; row < kEmdAxes - 1; ++row) modes.rows.push_back(live_like(n, 10 + row));
   const std::vector<double> signal = live_like(n, 3);
   DecompositionRedraw redraw;
-  redraw.drawing = emd_drawing(signal, 15, modes);
-  for (auto _ : state) show_decomposition(*app.emd_canvas, redraw, "EMD decomposition error: ");
+  redraw.drawing = emd_drawing(signal, modes);
+  const std::string title = "Empirical Mode Decomposition (Max IMF=15)";
+  for (auto _ : state) show_decomposition(*app.emd_canvas, redraw, title, "EMD decomposition error: ");
   state.counters["rows_shown"] = static_cast<double>(redraw.drawing->rows.size());
   state.counters["width"] = app.emd_canvas->image().width();
   state.counters["height"] = app.emd_canvas->image().height();

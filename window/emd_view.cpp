@@ -17,6 +17,14 @@
 #include "window/widget_layout.h"
 
 namespace brenvix {
+namespace {
+
+// "Empirical Mode Decomposition (Max IMF=<max_imf>)", with Max IMFs as read.
+std::string emd_title(long long max_imf) {
+  return "Empirical Mode Decomposition (Max IMF=" + std::to_string(max_imf) + ")";
+}
+
+}  // namespace
 
 void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
   auto* page = new QVBoxLayout(emd_tab);
@@ -41,7 +49,8 @@ void SerialPlotter::update_emd() {
   const auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
   if (!values) return;
   const long long max_imf = integer_setting(*emd_max_imf_var, "Max IMFs");
-  show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), "EMD decomposition error: ");
+  show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), emd_title(max_imf),
+                     "EMD decomposition error: ");
 }
 
 }  // namespace brenvix

@@ -1,6 +1,4 @@
 // The FFT tab: Fs, window and scale settings, and the spectrum below them.
-#include "analysis/spectrum_view.h"
-
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -8,8 +6,12 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "analysis/column_window.h"
+#include "analysis/format_general.h"
+#include "analysis/spectrum_redraw.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/choice_combobox.h"
 #include "ui/handler_guard.h"
@@ -25,9 +27,30 @@ plot::Scale scale_named(std::string_view name) {
   return name == "log" ? plot::Scale::kLog : plot::Scale::kLinear;
 }
 
+// "FFT Spectrum (Fs=<fs as .3g> Hz, DC removed)".
+std::string spectrum_title(double fs) {
+  return "FFT Spectrum (Fs=" + format_general(fs, 3) + " Hz, DC removed)";
+}
+
+// Why nothing is drawn, in the title where the user looks; empty for too few values.
+std::string refusal_text(const SpectrumRedraw& redraw, std::string_view scale_text) {
+  switch (redraw.refusal) {
+    case SpectrumRefusal::kFsNotFinite:
+      return "FFT: the sampling frequency Fs=" + format_general(redraw.fs, 3) +
+             " gives no finite frequencies; enter a positive finite Fs";
+    case SpectrumRefusal::kNoMagnitudeScale:
+      return "FFT: the scale \"" + std::string(scale_text) +
+             "\" names no magnitude scale; expected <frequency>-<magnitude>, such as linear-log";
+    case SpectrumRefusal::kNone:
+      break;
+  }
+  return {};
+}
+
 // Puts one drawing on the axes: the line is made by the first drawing (which also sets the labels
 // and the grid) and afterwards only given new data, with the y range refitted.
-void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const SpectrumDrawing& drawing) {
+void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const SpectrumDrawing& drawing,
+                   const std::string& title) {
   const bool first = !line;
   if (first) {
     line = ax.plot(drawing.freq, drawing.magnitude, {.color = plot::colours::kTabOrange, .linewidth = 1.0});
@@ -44,7 +67,7 @@ void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const Spec
     ax.relim();
     ax.autoscale_view(false, true);
   }
-  ax.set_title(drawing.title);
+  ax.set_title(title);
   if (first) ax.grid(true, plot::GridWhich::kBoth, 0.3);
 }
 
@@ -92,18 +115,20 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
 void SerialPlotter::update_fft() {
   const auto values = analysis_values(last_fft_update, min_fft_interval, kSpectrumMinValues);
   if (!values) return;
+  const std::string scale_text = fft_scale_var->get();
   const SpectrumRedraw redraw =
-      spectrum_redraw(*values, sampling_freq_var->get(), fft_window_var->get(), fft_scale_var->get());
+      spectrum_redraw(*values, sampling_freq_var->get(), fft_window_var->get(), scale_text);
+  const std::string refusal = refusal_text(redraw, scale_text);
   if (redraw.drawing) {
-    show_spectrum(*fft_ax, fft_line, *redraw.drawing);
-  } else if (!redraw.error.empty()) {
+    show_spectrum(*fft_ax, fft_line, *redraw.drawing, spectrum_title(redraw.fs));
+  } else if (!refusal.empty()) {
     // Nothing can be drawn until the setting changes: say why where the user looks.
-    fft_ax->set_title(redraw.error);
+    fft_ax->set_title(refusal);
   } else {
     return;  // too few values: the view keeps what it shows
   }
   fft_canvas->draw_idle();
-  if (!redraw.drawing) throw std::invalid_argument(redraw.error);
+  if (!redraw.drawing) throw std::invalid_argument(refusal);
 }
 
 void SerialPlotter::update_sampling_freq() {

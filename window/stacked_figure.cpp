@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/plot/figure_canvas.h"
+#include "ui/plot/plot_colour.h"
 #include "window/widget_layout.h"
 
 namespace brenvix {
@@ -21,8 +22,23 @@ void print_line(const std::string& line) {
   std::fflush(stdout);
 }
 
+plot::Colour row_colour(RowKind kind) {
+  switch (kind) {
+    case RowKind::kSignal:
+      return plot::colours::kBlack;
+    case RowKind::kDetail:
+    case RowKind::kResidue:
+      return plot::colours::kRed;
+    case RowKind::kApproximation:
+    case RowKind::kMode:
+      break;
+  }
+  return plot::colours::kBlue;
+}
+
 // Steps that clear, hide and fill the axes; may throw (the caller reports it).
-void draw_rows(const std::vector<plot::Axes*>& axes, const DecompositionDrawing& drawing) {
+void draw_rows(const std::vector<plot::Axes*>& axes, const DecompositionDrawing& drawing,
+               const std::string& title) {
   for (plot::Axes* ax : axes) {
     ax->clear();
     ax->set_visible(false);
@@ -31,9 +47,9 @@ void draw_rows(const std::vector<plot::Axes*>& axes, const DecompositionDrawing&
     const DecompositionRow& row = drawing.rows[k];
     plot::Axes& ax = *axes[k];
     ax.set_visible(true);
-    ax.plot(row.x, row.y, {.color = plot::named_colour(row.colour), .linewidth = kRowLineWidth});
+    ax.plot(row.x, row.y, {.color = row_colour(row.kind), .linewidth = kRowLineWidth});
     ax.set_ylabel(row.label);
-    if (k == 0) ax.set_title(drawing.title);
+    if (k == 0) ax.set_title(title);
     ax.grid(true, plot::GridWhich::kMajor, kGridAlpha);
     ax.set_xlim(0.0, drawing.x_last);
   }
@@ -65,14 +81,14 @@ std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas) {
 }
 
 void show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
-                        std::string_view error_prefix) {
-  if (!redraw.error_line.empty()) {
-    print_line(redraw.error_line);
+                        const std::string& title, std::string_view error_prefix) {
+  if (!redraw.error.empty()) {
+    print_line(std::string(error_prefix) + redraw.error);
     return;
   }
   if (!redraw.drawing) return;
   try {
-    draw_rows(all_axes(canvas), *redraw.drawing);
+    draw_rows(all_axes(canvas), *redraw.drawing, title);
   } catch (const std::exception& e) {
     print_line(std::string(error_prefix) + e.what());
     return;

@@ -1,6 +1,7 @@
 #pragma once
 // The tall stacked figures of the Wavelet and EMD tabs: one figure of many rows sharing x, in a
 // vertically scrolling area, redrawn whole from one decomposition redraw. GUI thread only.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,12 +31,14 @@ plot::FigureCanvas* make_stacked_figure(QWidget* page, QVBoxLayout* page_layout,
 // The axes of `canvas`'s figure, top to bottom.
 std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas);
 
-// Shows one redraw: nothing for too few values; the error line on standard output when the
-// decomposition refused its input (the axes keep the previous drawing); else every axes cleared
-// and hidden, the drawing's rows shown from the top, "Sample" under the last axes, and the canvas
-// drawn at once (an error of that drawing is ignored). An error while the rows are set up is
-// printed after `error_prefix` and ends the redraw undrawn.
+// Shows one redraw: nothing for too few values; the decomposition's error after `error_prefix`
+// on standard output when it refused its input (the axes keep the previous drawing); else every
+// axes cleared and hidden, the drawing's rows shown from the top (the signal in black, details
+// and the residue in red, the approximation and the modes in blue), `title` over the top row,
+// "Sample" under the last axes, and the canvas drawn at once (an error of that drawing is
+// ignored). An error while the rows are set up is printed after `error_prefix` and ends the
+// redraw undrawn.
 void show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
-                        std::string_view error_prefix);
+                        const std::string& title, std::string_view error_prefix);
 
 }  // namespace brenvix

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <string>
+#include <string_view>
 
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
@@ -18,6 +19,14 @@
 #include "window/widget_layout.h"
 
 namespace brenvix {
+namespace {
+
+// "Wavelet Decomposition (<wavelet>)", with the name as read.
+std::string wavelet_title(std::string_view wavelet) {
+  return "Wavelet Decomposition (" + std::string(wavelet) + ")";
+}
+
+}  // namespace
 
 void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
   auto* page = new QVBoxLayout(wavelet_tab);
@@ -52,7 +61,7 @@ void SerialPlotter::update_wavelet() {
   if (!values) return;
   const std::string wavelet = wavelet_type_var->get();
   const long long level = integer_setting(*wavelet_level_var, "Level");
-  show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level),
+  show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level), wavelet_title(wavelet),
                      "Wavelet decomposition error: ");
 }
 

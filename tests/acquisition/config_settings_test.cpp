@@ -10,6 +10,7 @@
 
 #include "acquisition/config_file.h"
 #include "tests/acquisition/temp_folder.h"
+#include "tests/nan_compare.h"
 
 namespace brenvix {
 namespace {
@@ -158,11 +159,7 @@ TEST_F(ConfigSettings, SamplingFrequencyConversions) {
   };
   for (const auto& c : cases) {
     const double got = settings_with("sampling_freq", c.stored).sampling_freq;
-    if (std::isnan(c.expected)) {
-      EXPECT_TRUE(std::isnan(got)) << c.stored << " gave " << got;
-    } else {
-      EXPECT_EQ(got, c.expected) << c.stored;
-    }
+    EXPECT_TRUE(test::same_value(got, c.expected)) << c.stored;
   }
 }
 
@@ -209,12 +206,7 @@ TEST_F(ConfigSettings, SamplingFrequencySurvivesASaveAndALoadBitForBit) {
     const ConfigLoad load = load_config_file(file);
     ASSERT_EQ(load.error, std::nullopt) << fs;
     const double got = settings_from_config(load.mapping).sampling_freq;
-    if (std::isnan(fs)) {
-      EXPECT_TRUE(std::isnan(got)) << got;
-    } else {
-      EXPECT_EQ(got, fs) << fs;
-      EXPECT_EQ(std::signbit(got), std::signbit(fs)) << fs;
-    }
+    EXPECT_TRUE(test::same_value(got, fs)) << fs;
   }
 }
 
@@ -242,11 +234,7 @@ TEST(ConfigSamplingFreqField, ReadForSavingAsTheFieldsReadItAndNanAsWell) {
     const std::optional<double> got = read_sampling_freq_to_save(c.text);
     ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
     if (!got) continue;
-    if (std::isnan(*c.expected)) {
-      EXPECT_TRUE(std::isnan(*got)) << c.text;
-    } else {
-      EXPECT_EQ(*got, *c.expected) << c.text;
-    }
+    EXPECT_TRUE(test::same_value(*got, *c.expected)) << c.text;
   }
 }
 

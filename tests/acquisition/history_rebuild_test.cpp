@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "acquisition/line_grammar.h"
-#include "tests/acquisition/row_expect.h"
 
 namespace brenvix {
 namespace {

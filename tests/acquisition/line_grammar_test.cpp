@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/acquisition/row_expect.h"
+#include "tests/nan_compare.h"
 
 namespace brenvix {
 namespace {
+
+using test::same_values;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -8,21 +8,17 @@
 #include <string>
 
 #include "tests/acquisition/plot_rows.h"
+#include "tests/nan_compare.h"
 
 namespace brenvix {
 namespace {
 
+using test::same_value;
 using testing::ring_of;
 using testing::row_of;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// Equal as doubles, NaN equal to NaN, and the same sign of zero.
-bool same_double(double a, double b) {
-  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-  return a == b && std::signbit(a) == std::signbit(b);
-}
 
 TEST(TriggerThreshold, RoundedByTheSizeOfEightyPercentOfTheMaximum) {
   const struct {
@@ -61,7 +57,7 @@ TEST(TriggerThreshold, RoundedByTheSizeOfEightyPercentOfTheMaximum) {
   for (const auto& c : cases) {
     const std::optional<AutomaticThreshold> result = threshold_from_maximum(c.maximum);
     ASSERT_TRUE(result.has_value()) << "maximum " << c.maximum;
-    EXPECT_TRUE(same_double(result->value, c.threshold))
+    EXPECT_TRUE(same_value(result->value, c.threshold))
         << "maximum " << c.maximum << " gave " << result->value << ", expected " << c.threshold;
     EXPECT_EQ(result->text, c.text) << "maximum " << c.maximum;
   }
@@ -93,7 +89,7 @@ TEST(TriggerThreshold, MaximumScanOverEveryRowThatHasTheColumn) {
     const std::optional<AutomaticThreshold> result = automatic_threshold(ring_of(c.rows), c.column);
     ASSERT_EQ(result.has_value(), c.threshold.has_value()) << c.name;
     if (result) {
-      EXPECT_TRUE(same_double(result->value, *c.threshold)) << c.name << ": " << result->value;
+      EXPECT_TRUE(same_value(result->value, *c.threshold)) << c.name << ": " << result->value;
     }
   }
 }

@@ -1,5 +1,5 @@
-// Rows, labels, colours and titles of the Wavelet and EMD views. Colours are written b (black),
-// r (red) and B (blue), one letter per row from the top.
+// Rows, labels and kinds of the Wavelet and EMD views. Kinds are written one letter per row from
+// the top: s (signal), d (detail), a (approximation), m (mode) and r (residue).
 #include "analysis/decomposition_rows.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +26,25 @@ std::vector<std::string> labels(const DecompositionDrawing& d) {
   return out;
 }
 
-std::string colours(const DecompositionDrawing& d) {
-  std::string out;
-  for (const auto& row : d.rows) {
-    out += row.colour == kBlue ? 'B' : row.colour == kRed ? 'r' : row.colour == kBlack ? 'b' : '?';
+char kind_letter(RowKind kind) {
+  switch (kind) {
+    case RowKind::kSignal:
+      return 's';
+    case RowKind::kDetail:
+      return 'd';
+    case RowKind::kApproximation:
+      return 'a';
+    case RowKind::kMode:
+      return 'm';
+    case RowKind::kResidue:
+      return 'r';
   }
+  return '?';
+}
+
+std::string kinds(const DecompositionDrawing& d) {
+  std::string out;
+  for (const auto& row : d.rows) out += kind_letter(row.kind);
   return out;
 }
 
@@ -45,7 +59,7 @@ void expect_rows_span_the_signal(const DecompositionDrawing& d, std::size_t n, c
   }
 }
 
-TEST(Linspace, AsNumPyPlacesItsPoints) {
+TEST(Linspace, EvenStepsFromZeroWithTheLastPointExact) {
   struct Case {
     double last;
     std::size_t n;
@@ -76,24 +90,23 @@ TEST(WaveletRows, DetailsFinestFirstThenTheApproximation) {
   struct Case {
     long long level;
     std::vector<std::string> labels;
-    std::string colours;
+    std::string kinds;
   };
   const Case cases[] = {
-      {4, {"Original", "D1", "D2", "D3", "D4", "A4"}, "brrrrB"},
-      {1, {"Original", "D1", "A1"}, "brB"},
-      {10, {"Original", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "A10"}, "brrrrrrrrrrB"},
+      {4, {"Original", "D1", "D2", "D3", "D4", "A4"}, "sdddda"},
+      {1, {"Original", "D1", "A1"}, "sda"},
+      {10, {"Original", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "A10"}, "sdddddddddda"},
       // Above 10 the coarser details are left out; A carries the level as read.
-      {12, {"Original", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "A12"}, "brrrrrrrrrrB"},
-      {0, {"Original", "A0"}, "bB"},
+      {12, {"Original", "D1", "D2", "D3", "D4", "D5", "D6", "D7", "D8", "D9", "D10", "A12"}, "sdddddddddda"},
+      {0, {"Original", "A0"}, "sa"},
   };
   for (const auto& c : cases) {
     const std::string name = "level " + std::to_string(c.level);
     const DecompositionRedraw redraw = wavelet_redraw(x, "db4", c.level);
-    ASSERT_TRUE(redraw.drawing) << name << ": " << redraw.error_line;
+    ASSERT_TRUE(redraw.drawing) << name << ": " << redraw.error;
     const DecompositionDrawing& d = *redraw.drawing;
-    EXPECT_EQ(d.title, "Wavelet Decomposition (db4)") << name;
     EXPECT_EQ(labels(d), c.labels) << name;
-    EXPECT_EQ(colours(d), c.colours) << name;
+    EXPECT_EQ(kinds(d), c.kinds) << name;
     EXPECT_LE(d.rows.size(), kWaveletAxes) << name;
     expect_rows_span_the_signal(d, x.size(), name);
     // D<i> is the detail at level i, the last array of wavedec's list for D1.
@@ -109,29 +122,29 @@ TEST(WaveletRows, DetailsFinestFirstThenTheApproximation) {
   EXPECT_EQ(level0.rows[1].x, level0.rows[0].x);
 }
 
-TEST(WaveletRows, RefusedLevelsAndNamesGiveTheErrorLine) {
+TEST(WaveletRows, RefusedLevelsAndNamesGiveTheDecompositionsMessage) {
   const auto x = signal_of(64);
   struct Case {
     std::string wavelet;
     long long level;
-    std::string line_start;
+    std::string error_start;
   };
   const Case cases[] = {
-      {"db4", -1, "Wavelet decomposition error: Level value of -1 is too low"},
-      {"db4", kMaxWaveletLevel + 1, "Wavelet decomposition error: Level value of 1001 is too high"},
-      {"sym8", 10'000'000, "Wavelet decomposition error: Level value of 10000000 is too high"},
-      {"haar", LLONG_MAX, "Wavelet decomposition error: Level value of 9223372036854775807 is too high"},
-      {"db39", 4, "Wavelet decomposition error: Unknown wavelet name 'db39'"},
-      {" db4", 4, "Wavelet decomposition error: Unknown wavelet name ' db4'"},
+      {"db4", -1, "Level value of -1 is too low"},
+      {"db4", kMaxWaveletLevel + 1, "Level value of 1001 is too high"},
+      {"sym8", 10'000'000, "Level value of 10000000 is too high"},
+      {"haar", LLONG_MAX, "Level value of 9223372036854775807 is too high"},
+      {"db39", 4, "Unknown wavelet name 'db39'"},
+      {" db4", 4, "Unknown wavelet name ' db4'"},
   };
   for (const auto& c : cases) {
     const DecompositionRedraw redraw = wavelet_redraw(x, c.wavelet, c.level);
     EXPECT_FALSE(redraw.drawing) << c.level;
-    EXPECT_EQ(redraw.error_line.substr(0, c.line_start.size()), c.line_start) << redraw.error_line;
+    EXPECT_EQ(redraw.error.substr(0, c.error_start.size()), c.error_start) << redraw.error;
   }
   // The deepest level allowed is computed: D1 .. D10 and the approximation.
   const DecompositionRedraw deepest = wavelet_redraw(x, "sym8", kMaxWaveletLevel);
-  ASSERT_TRUE(deepest.drawing) << deepest.error_line;
+  ASSERT_TRUE(deepest.drawing) << deepest.error;
   EXPECT_EQ(deepest.drawing->rows.back().label, "A1000");
   EXPECT_EQ(deepest.drawing->rows.size(), kWaveletAxes);
 }
@@ -140,7 +153,7 @@ TEST(DecompositionRows, TooFewValuesDrawNothingQuietly) {
   const auto x = signal_of(7);
   for (const auto& redraw : {wavelet_redraw(x, "db4", 4), emd_redraw(x, 5)}) {
     EXPECT_FALSE(redraw.drawing);
-    EXPECT_TRUE(redraw.error_line.empty());
+    EXPECT_TRUE(redraw.error.empty());
   }
   EXPECT_TRUE(wavelet_redraw(signal_of(8), "db4", 4).drawing);
   EXPECT_TRUE(emd_redraw(signal_of(8), 5).drawing);
@@ -155,51 +168,45 @@ EmdResult result_of_rows(std::size_t rows, std::size_t n) {
   return result;
 }
 
-TEST(EmdRows, ModesInBlueAndTheLastShownRowAsResidue) {
+TEST(EmdRows, ModesAndTheLastShownRowAsResidue) {
   const auto x = signal_of(20);
   struct Case {
     std::size_t result_rows;
     std::vector<std::string> labels;
-    std::string colours;
+    std::string kinds;
   };
   const Case cases[] = {
-      {0, {"Original"}, "b"},
-      {1, {"Original", "Residue"}, "br"},
-      {5, {"Original", "IMF1", "IMF2", "IMF3", "IMF4", "Residue"}, "bBBBBr"},
-      {16, {}, "bBBBBBBBBBBBBBBBr"},
+      {0, {"Original"}, "s"},
+      {1, {"Original", "Residue"}, "sr"},
+      {5, {"Original", "IMF1", "IMF2", "IMF3", "IMF4", "Residue"}, "smmmmr"},
+      {16, {}, "smmmmmmmmmmmmmmmr"},
       // More rows than axes: the first 16 are shown, the 16th labelled as the residue.
-      {23, {}, "bBBBBBBBBBBBBBBBr"},
+      {23, {}, "smmmmmmmmmmmmmmmr"},
   };
   for (const auto& c : cases) {
     const std::string name = std::to_string(c.result_rows) + " rows";
-    const DecompositionDrawing d = emd_drawing(x, 15, result_of_rows(c.result_rows, x.size()));
-    EXPECT_EQ(d.title, "Empirical Mode Decomposition (Max IMF=15)") << name;
+    const DecompositionDrawing d = emd_drawing(x, result_of_rows(c.result_rows, x.size()));
     if (!c.labels.empty()) {
       EXPECT_EQ(labels(d), c.labels) << name;
     }
-    EXPECT_EQ(colours(d), c.colours) << name;
+    EXPECT_EQ(kinds(d), c.kinds) << name;
     EXPECT_LE(d.rows.size(), kEmdAxes) << name;
     for (std::size_t i = 1; i < d.rows.size(); ++i)
       EXPECT_EQ(d.rows[i].y[0], static_cast<double>(i - 1)) << name;
     expect_rows_span_the_signal(d, x.size(), name);
   }
-  EXPECT_EQ(emd_drawing(x, 15, result_of_rows(23, x.size())).rows[15].label, "IMF15");
-  EXPECT_EQ(emd_drawing(x, 15, result_of_rows(23, x.size())).rows[16].label, "Residue");
+  EXPECT_EQ(emd_drawing(x, result_of_rows(23, x.size())).rows[15].label, "IMF15");
+  EXPECT_EQ(emd_drawing(x, result_of_rows(23, x.size())).rows[16].label, "Residue");
 }
 
 TEST(EmdRows, RedrawDecomposesWithMaxImfsAsRead) {
   const auto x = signal_of(400);
   const DecompositionRedraw redraw = emd_redraw(x, 2);
-  ASSERT_TRUE(redraw.drawing) << redraw.error_line;
+  ASSERT_TRUE(redraw.drawing) << redraw.error;
   EXPECT_EQ(labels(*redraw.drawing), (std::vector<std::string>{"Original", "IMF1", "IMF2", "Residue"}));
   const EmdResult result = emd(x, 2);
   EXPECT_EQ(redraw.drawing->rows[1].y, result.rows[0]);
   EXPECT_EQ(redraw.drawing->rows[3].y, result.rows[2]);
-  // The title shows the value as read, whatever the decomposition made of it.
-  for (const long long max_imf : {0LL, -3LL, 5000LL}) {
-    EXPECT_EQ(emd_redraw(x, max_imf).drawing->title,
-              "Empirical Mode Decomposition (Max IMF=" + std::to_string(max_imf) + ")");
-  }
 }
 
 TEST(EmdRows, MaxImfsAsTheDecompositionTakesIt) {
@@ -213,12 +220,12 @@ TEST(EmdRows, MaxImfsAsTheDecompositionTakesIt) {
   for (const auto& c : cases) EXPECT_EQ(emd_max_imf_argument(c.read), c.argument) << c.read;
 }
 
-TEST(EmdRows, RefusedInputGivesTheErrorLine) {
+TEST(EmdRows, RefusedInputGivesTheDecompositionsMessage) {
   std::vector<double> x = signal_of(50);
   x[10] = std::numeric_limits<double>::infinity();
   const DecompositionRedraw redraw = emd_redraw(x, 5);
   EXPECT_FALSE(redraw.drawing);
-  EXPECT_EQ(redraw.error_line, "EMD decomposition error: `y` must contain only finite values.");
+  EXPECT_EQ(redraw.error, "`y` must contain only finite values.");
 }
 
 // A NaN reading inside the window is no error: every row is drawn, NaN (a gap) at that sample.
@@ -226,7 +233,7 @@ TEST(EmdRows, InteriorNaNIsAGapInEveryRow) {
   std::vector<double> x = signal_of(50);
   x[10] = std::numeric_limits<double>::quiet_NaN();
   const DecompositionRedraw redraw = emd_redraw(x, 5);
-  EXPECT_EQ(redraw.error_line, "");
+  EXPECT_EQ(redraw.error, "");
   ASSERT_TRUE(redraw.drawing);
   ASSERT_GE(redraw.drawing->rows.size(), 3u);
   for (const DecompositionRow& row : redraw.drawing->rows) {

@@ -8,8 +8,8 @@
 namespace brenvix {
 namespace {
 
-// Expected texts are Python's format(value, ".3g").
-TEST(FormatGeneral, ThreeSignificantDigitsAsPython) {
+// Expected texts: the general form with three significant digits (".3g").
+TEST(FormatGeneral, ThreeSignificantDigits) {
   struct Case {
     double value;
     const char* text;
@@ -72,13 +72,6 @@ TEST(FormatGeneral, OtherPrecisions) {
     EXPECT_EQ(format_general(c.value, c.digits), c.text) << "value " << c.value << " digits " << c.digits;
   }
   EXPECT_THROW(format_general(1.0, -1), std::invalid_argument);
-}
-
-TEST(SpectrumTitle, ShowsFsWithThreeDigits) {
-  EXPECT_EQ(spectrum_title(1.0), "FFT Spectrum (Fs=1 Hz, DC removed)");
-  EXPECT_EQ(spectrum_title(1000.0), "FFT Spectrum (Fs=1e+03 Hz, DC removed)");
-  EXPECT_EQ(spectrum_title(250.0), "FFT Spectrum (Fs=250 Hz, DC removed)");
-  EXPECT_EQ(spectrum_title(44100.0), "FFT Spectrum (Fs=4.41e+04 Hz, DC removed)");
 }
 
 }  // namespace

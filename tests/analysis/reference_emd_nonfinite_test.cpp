@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/emd.h"
+#include "tests/nan_compare.h"
 #include "tests/reference/reference_support.h"
 
 namespace brenvix {

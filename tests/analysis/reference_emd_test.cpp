@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/emd.h"
+#include "tests/nan_compare.h"
 #include "tests/reference/reference_support.h"
 
 namespace brenvix {
@@ -62,13 +63,14 @@ TEST(EmdReference, MatchesEveryCase) {
     EXPECT_TRUE(shape_ok) << "case " << id << ": rows " << result.rows.size() << " (expected " << c["rows"]
                           << "), n_imfs " << result.n_imfs << " (expected " << c["n_imfs"] << "), residue "
                           << result.residue_appended << " (expected " << c["residue_appended"] << ")";
+    const double tolerance = 1e-9 * std::max(1.0, max_abs(x));
     double largest = 0.0;
     const Json::Value& output = c["output"];
     for (Json::ArrayIndex r = 0; r < output.size() && r < result.rows.size(); ++r) {
-      largest = std::max(largest, max_abs_diff(result.rows[r], to_doubles(output[r])));
+      const std::vector<double> expected = to_doubles(output[r]);
+      largest = std::max(largest, max_abs_diff(result.rows[r], expected));
+      EXPECT_TRUE(test::near_values(result.rows[r], expected, tolerance)) << "case " << id << ", row " << r;
     }
-    const double tolerance = 1e-9 * std::max(1.0, max_abs(x));
-    EXPECT_LE(largest, tolerance) << "case " << id << ": largest difference " << largest;
     summary.record(shape_ok && largest <= tolerance, largest);
   }
 }

@@ -9,6 +9,7 @@
 
 #include "analysis/spectrum.h"
 #include "analysis/window_functions.h"
+#include "tests/nan_compare.h"
 #include "tests/reference/reference_support.h"
 
 namespace brenvix {

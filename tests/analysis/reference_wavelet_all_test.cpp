@@ -14,6 +14,7 @@
 #include "analysis/decomposition_rows.h"
 #include "analysis/wavedec.h"
 #include "analysis/wavelet_filters.h"
+#include "tests/nan_compare.h"
 #include "tests/reference/reference_support.h"
 
 namespace brenvix {
@@ -47,13 +48,13 @@ TEST(WaveletAllReference, EveryFilterBankIsTheTabulatedDoubles) {
   }
 }
 
-// A refused name: no filters, and the view's error line names what was asked.
+// A refused name: no filters, and the decomposition's message names what was asked.
 bool refusal_matches(const Json::Value& c, const std::vector<double>& x) {
   const std::string name = c["wavelet"].asString();
   const DecompositionRedraw redraw = wavelet_redraw(x, name, c["level"].asInt());
-  const std::string expected = "Wavelet decomposition error: Unknown wavelet name '" + name + "' (known: ";
-  EXPECT_EQ(redraw.error_line.rfind(expected, 0), 0u) << redraw.error_line;
-  return find_wavelet(name) == nullptr && !redraw.drawing && redraw.error_line.rfind(expected, 0) == 0;
+  const std::string expected = "Unknown wavelet name '" + name + "' (known: ";
+  EXPECT_EQ(redraw.error.rfind(expected, 0), 0u) << redraw.error;
+  return find_wavelet(name) == nullptr && !redraw.drawing && redraw.error.rfind(expected, 0) == 0;
 }
 
 // Arrays of one decomposition; the largest scaled difference goes to `largest`.

@@ -9,6 +9,7 @@
 
 #include "analysis/wavedec.h"
 #include "analysis/wavelet_filters.h"
+#include "tests/nan_compare.h"
 #include "tests/reference/reference_support.h"
 
 namespace brenvix {

@@ -132,7 +132,7 @@ TEST(RfftMagnitude, WindowMustMatchTheValues) {
   EXPECT_EQ(rfft_magnitude(x, std::vector<double>(8, 1.0)).size(), 5u);
 }
 
-TEST(RfftFrequencies, AsNumPy) {
+TEST(RfftFrequencies, WholeStepsOfTheBinSpacing) {
   EXPECT_EQ(rfft_frequencies(0, 1.0), std::vector<double>{});
   EXPECT_EQ(rfft_frequencies(1, 1.0), std::vector<double>{0.0});
   EXPECT_EQ(rfft_frequencies(8, 8.0), (std::vector<double>{0.0, 1.0, 2.0, 3.0, 4.0}));

@@ -56,29 +56,6 @@ std::vector<double> to_doubles(const Json::Value& array) {
   return out;
 }
 
-double max_abs_diff(const std::vector<double>& a, const std::vector<double>& b) {
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  if (a.size() != b.size()) return kInf;
-  double largest = 0.0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::isnan(a[i]) || std::isnan(b[i])) {
-      if (std::isnan(a[i]) != std::isnan(b[i])) return kInf;
-      continue;
-    }
-    if (a[i] == b[i]) continue;  // also equal infinities
-    largest = std::max(largest, std::fabs(a[i] - b[i]));
-  }
-  return largest;
-}
-
-double max_abs(const std::vector<double>& a) {
-  double largest = 0.0;
-  for (double v : a) {
-    if (!std::isnan(v)) largest = std::max(largest, std::fabs(v));
-  }
-  return largest;
-}
-
 ReferenceSummary::~ReferenceSummary() {
   std::printf("%s: %d cases checked, %d passed, largest difference %.3g\n", file_name_.c_str(), checked_,
               passed_, largest_);

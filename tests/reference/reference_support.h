@@ -24,13 +24,6 @@ Json::Value load_reference(const std::string& file_name);
 // the infinities (JSON itself has neither); any other string throws std::runtime_error.
 std::vector<double> to_doubles(const Json::Value& array);
 
-// Largest |a - b| over the two arrays; NaN matches NaN, infinity matches the same infinity.
-// Arrays of different lengths, or NaN against a number, give infinity.
-double max_abs_diff(const std::vector<double>& a, const std::vector<double>& b);
-
-// Largest |value| of an array, ignoring NaN.
-double max_abs(const std::vector<double>& a);
-
 // Tallies the cases of one reference file and prints one line when destroyed:
 // "<file>: <checked> cases checked, <passed> passed, largest difference <d>".
 class ReferenceSummary {

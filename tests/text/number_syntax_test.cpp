@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/nan_compare.h"
 #include "text/number_format.h"
 
 namespace brenvix {
@@ -25,12 +26,7 @@ void expect_same(const std::optional<double>& got, const std::optional<double>& 
   SCOPED_TRACE("text: '" + text + "'");
   ASSERT_EQ(got.has_value(), want.has_value());
   if (!want) return;
-  if (std::isnan(*want)) {
-    EXPECT_TRUE(std::isnan(*got));
-  } else {
-    EXPECT_EQ(*got, *want);
-    EXPECT_EQ(std::signbit(*got), std::signbit(*want));
-  }
+  EXPECT_TRUE(test::same_value(*got, *want));
 }
 
 TEST(NumberSyntax, FieldOfAReceivedLine) {

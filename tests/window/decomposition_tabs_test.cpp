@@ -237,6 +237,18 @@ TEST_F(DecompositionTabsTest, EmdWithoutLimitShowsEveryModeThenTheResidue) {
   EXPECT_EQ(a.emd_axes[0]->get_title(), "Empirical Mode Decomposition (Max IMF=0)");
 }
 
+// The title shows Max IMFs as read, whatever the decomposition made of it.
+TEST_F(DecompositionTabsTest, EmdTitleShowsMaxImfsAsRead) {
+  SerialPlotter& a = start_views();
+  add_column(live_like());
+  for (const char* text : {"-3", "5000"}) {
+    a.emd_max_imf_var->set_text(text);
+    now += 1500;
+    a.update_emd();
+    EXPECT_EQ(a.emd_axes[0]->get_title(), std::string("Empirical Mode Decomposition (Max IMF=") + text + ")");
+  }
+}
+
 // The views as one table: how to request a redraw, its time stamp and interval, and how many
 // values it needs before it draws.
 struct ViewCase {

@@ -98,6 +98,7 @@ TEST_F(SpectrumTabTest, SettingsAsReadAtTheRedraw) {
       {"fs 44100", "44100", "linear-log", "FFT Spectrum (Fs=4.41e+04 Hz, DC removed)", Scale::kLinear,
        Scale::kLog},
       {"fs 0.5", "0.5", "linear-log", "FFT Spectrum (Fs=0.5 Hz, DC removed)", Scale::kLinear, Scale::kLog},
+      {"fs 250", "250", "linear-log", "FFT Spectrum (Fs=250 Hz, DC removed)", Scale::kLinear, Scale::kLog},
       {"fs letters", "abc", "linear-log", "FFT Spectrum (Fs=1 Hz, DC removed)", Scale::kLinear, Scale::kLog},
       {"fs empty", "", "linear-log", "FFT Spectrum (Fs=1 Hz, DC removed)", Scale::kLinear, Scale::kLog},
       {"fs zero", "0", "linear-log", "FFT Spectrum (Fs=1 Hz, DC removed)", Scale::kLinear, Scale::kLog},

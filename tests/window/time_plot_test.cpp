@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/fake_device.h"
+#include "tests/nan_compare.h"
 #include "tests/window/app_fixture.h"
 #include "ui/choice_combobox.h"
 #include "ui/plot/axes.h"
@@ -359,14 +360,7 @@ TEST_F(TimePlotTest, ALongBatchEndsAsIfEveryLineHadBeenParsed) {
     EXPECT_EQ(app->last_plot_update, reference->last_plot_update) << where;
     ASSERT_EQ(static_cast<bool>(app->plot_line), static_cast<bool>(reference->plot_line)) << where;
     if (app->plot_line) {
-      const auto drawn = [](const SerialPlotter& a) {
-        std::vector<double> ys = a.plot_line->ydata();
-        for (double& y : ys) {
-          if (std::isnan(y)) y = -1e300;  // NaN compares unequal to itself
-        }
-        return ys;
-      };
-      EXPECT_EQ(drawn(*app), drawn(*reference)) << where;
+      EXPECT_TRUE(same_values(app->plot_line->ydata(), reference->plot_line->ydata())) << where;
       EXPECT_EQ(app->ax->get_title(), reference->ax->get_title()) << where;
     }
     TearDown();

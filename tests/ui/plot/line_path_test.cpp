@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+#include "tests/nan_compare.h"
+
 namespace brenvix::plot {
 namespace {
 
@@ -39,11 +41,7 @@ TEST(AxisMap, LinearAndLogKnownAnswers) {
   };
   for (const Case& c : cases) {
     const double pixel = AxisMap(c.scale, c.range, c.pixel_lo, c.pixel_hi).to_pixel(c.value);
-    if (std::isnan(c.pixel)) {
-      EXPECT_TRUE(std::isnan(pixel)) << c.name << ": " << pixel;
-    } else {
-      EXPECT_NEAR(pixel, c.pixel, 1e-9) << c.name;
-    }
+    EXPECT_TRUE(test::near_value(pixel, c.pixel, 1e-9)) << c.name;
   }
 }
 

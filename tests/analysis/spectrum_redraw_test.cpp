@@ -1,5 +1,5 @@
-// One redraw of the spectrum view: Fs fallback, window by name, scales, title, refused settings.
-#include "analysis/spectrum_view.h"
+// One redraw of the spectrum view: Fs fallback, window by name, scales, refused settings.
+#include "analysis/spectrum_redraw.h"
 
 #include <gtest/gtest.h>
 
@@ -27,24 +27,25 @@ std::vector<double> sine(std::size_t n, double hz, double fs) {
 }
 
 SpectrumDrawing drawn(const SpectrumRedraw& redraw) {
-  EXPECT_TRUE(redraw.error.empty()) << redraw.error;
+  EXPECT_EQ(redraw.refusal, SpectrumRefusal::kNone);
   return redraw.drawing.value_or(SpectrumDrawing{});
 }
 
 TEST(SpectrumView, SineAtFs100PeaksAtItsBin) {
   // 12.5 Hz over 200 values at 100 Hz: bin 25 (0.5 Hz apart), the 25th after bin 0 is dropped.
-  const SpectrumDrawing d = drawn(spectrum_redraw(sine(200, 12.5, 100.0), 100.0, "Hann", "linear-log"));
+  const SpectrumRedraw redraw = spectrum_redraw(sine(200, 12.5, 100.0), 100.0, "Hann", "linear-log");
+  EXPECT_EQ(redraw.fs, 100.0);
+  const SpectrumDrawing d = drawn(redraw);
   ASSERT_EQ(d.freq.size(), 100u);
   const auto peak = std::max_element(d.magnitude.begin(), d.magnitude.end()) - d.magnitude.begin();
   EXPECT_EQ(peak, 24);
   EXPECT_DOUBLE_EQ(d.freq[static_cast<std::size_t>(peak)], 12.5);
   EXPECT_DOUBLE_EQ(d.freq.front(), 0.5);
   EXPECT_DOUBLE_EQ(d.freq.back(), 50.0);
-  EXPECT_EQ(d.title, "FFT Spectrum (Fs=100 Hz, DC removed)");
 }
 
 // The bins are k * v with v = 1 / (N * (1 / Fs)), to the bit.
-TEST(SpectrumView, FrequenciesAsRfftfreqComputesThem) {
+TEST(SpectrumView, FrequenciesAreWholeStepsOfTheBinSpacing) {
   for (const double fs : {1.0, 3.0, 100.0, 44100.0, 0.7}) {
     for (const std::size_t n : {2u, 3u, 7u, 1000u, 1001u}) {
       const SpectrumDrawing d = drawn(spectrum_redraw(std::vector<double>(n, 1.0), fs, "None", "log-log"));
@@ -62,35 +63,36 @@ TEST(SpectrumView, FsFallsBackToOneForThisRedrawOnly) {
     const char* name;
     std::optional<double> read;
     double fs;
-    const char* title;
   };
   const Case cases[] = {
-      {"unreadable text", std::nullopt, 1.0, "FFT Spectrum (Fs=1 Hz, DC removed)"},
-      {"zero", 0.0, 1.0, "FFT Spectrum (Fs=1 Hz, DC removed)"},
-      {"negative", -250.0, 1.0, "FFT Spectrum (Fs=1 Hz, DC removed)"},
-      {"minus infinity", -kInf, 1.0, "FFT Spectrum (Fs=1 Hz, DC removed)"},
-      {"1000", 1000.0, 1000.0, "FFT Spectrum (Fs=1e+03 Hz, DC removed)"},
-      {"44100", 44100.0, 44100.0, "FFT Spectrum (Fs=4.41e+04 Hz, DC removed)"},
-      {"0.5", 0.5, 0.5, "FFT Spectrum (Fs=0.5 Hz, DC removed)"},
+      {"unreadable text", std::nullopt, 1.0},
+      {"zero", 0.0, 1.0},
+      {"negative", -250.0, 1.0},
+      {"minus infinity", -kInf, 1.0},
+      {"1000", 1000.0, 1000.0},
+      {"44100", 44100.0, 44100.0},
+      {"0.5", 0.5, 0.5},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(spectrum_fs(c.read), c.fs) << c.name;
     EXPECT_EQ(fs_falls_back(c.read), c.fs != c.read) << c.name;
-    const SpectrumDrawing d = drawn(spectrum_redraw(sine(10, 1.0, 10.0), c.read, "Hann", "linear-log"));
-    EXPECT_EQ(d.fs, c.fs) << c.name;
-    EXPECT_EQ(d.title, c.title) << c.name;
+    const SpectrumRedraw redraw = spectrum_redraw(sine(10, 1.0, 10.0), c.read, "Hann", "linear-log");
+    EXPECT_EQ(redraw.fs, c.fs) << c.name;
+    const SpectrumDrawing d = drawn(redraw);
     EXPECT_DOUBLE_EQ(d.freq.back(), c.fs / 2) << c.name;
   }
 }
 
 // An infinite or NaN Fs (possible from the configuration file) passes the fallback, but its bins
-// cannot be placed: nothing is drawn, with a reason, and no NaN reaches an axis.
+// cannot be placed: nothing is drawn, with the reason and the Fs, and no NaN reaches an axis.
 TEST(SpectrumView, NonFiniteFsDrawsNothing) {
   for (const double fs : {kInf, kNaN}) {
     EXPECT_FALSE(fs_falls_back(fs)) << fs;
     const SpectrumRedraw redraw = spectrum_redraw(sine(100, 5.0, 100.0), fs, "Hann", "log-log");
     EXPECT_FALSE(redraw.drawing) << fs;
-    EXPECT_NE(redraw.error.find("Fs="), std::string::npos) << redraw.error;
+    EXPECT_EQ(redraw.refusal, SpectrumRefusal::kFsNotFinite) << fs;
+    EXPECT_EQ(std::isnan(redraw.fs), std::isnan(fs)) << fs;
+    EXPECT_TRUE(std::isnan(fs) || redraw.fs == fs) << redraw.fs;
   }
 }
 
@@ -140,7 +142,7 @@ TEST(SpectrumView, ScaleTextWithoutDashDrawsNothing) {
     EXPECT_FALSE(spectrum_scales(text)) << text;
     const SpectrumRedraw redraw = spectrum_redraw(sine(16, 2.0, 16.0), 16.0, "Hann", text);
     EXPECT_FALSE(redraw.drawing) << text;
-    EXPECT_NE(redraw.error.find(std::string("\"") + text + "\""), std::string::npos) << redraw.error;
+    EXPECT_EQ(redraw.refusal, SpectrumRefusal::kNoMagnitudeScale) << text;
   }
 }
 
@@ -148,7 +150,7 @@ TEST(SpectrumView, TooFewValuesDrawNothingQuietly) {
   for (const std::vector<double>& values : {std::vector<double>{}, std::vector<double>{4.0}}) {
     const SpectrumRedraw redraw = spectrum_redraw(values, 1.0, "Hann", "linear-log");
     EXPECT_FALSE(redraw.drawing);
-    EXPECT_TRUE(redraw.error.empty());
+    EXPECT_EQ(redraw.refusal, SpectrumRefusal::kNone);
   }
   // Two values: one bin at Fs / 2 remains.
   const SpectrumDrawing d = drawn(spectrum_redraw(std::vector<double>{1.0, -0.5}, 10.0, "None", "log-log"));

@@ -1,9 +1,8 @@
-#include "analysis/spectrum_view.h"
+#include "analysis/spectrum_redraw.h"
 
 #include <cmath>
 
 #include "analysis/column_window.h"
-#include "analysis/format_general.h"
 #include "analysis/spectrum.h"
 
 namespace brenvix {
@@ -37,22 +36,20 @@ SpectrumRedraw spectrum_redraw(std::span<const double> values, std::optional<dou
                                std::string_view window_choice, std::string_view scale_text) {
   SpectrumRedraw redraw;
   if (values.size() < kSpectrumMinValues) return redraw;
-  const double fs = spectrum_fs(fs_read);
-  if (!std::isfinite(fs)) {
+  redraw.fs = spectrum_fs(fs_read);
+  if (!std::isfinite(redraw.fs)) {
     // The bins would all lie at infinity (or NaN), which no axis can show.
-    redraw.error = "FFT: the sampling frequency Fs=" + format_general(fs, 3) +
-                   " gives no finite frequencies; enter a positive finite Fs";
+    redraw.refusal = SpectrumRefusal::kFsNotFinite;
     return redraw;
   }
   const std::optional<AxisScales> scales = spectrum_scales(scale_text);
   if (!scales) {
-    redraw.error = "FFT: the scale \"" + std::string(scale_text) +
-                   "\" names no magnitude scale; expected <frequency>-<magnitude>, such as linear-log";
+    redraw.refusal = SpectrumRefusal::kNoMagnitudeScale;
     return redraw;
   }
-  Spectrum spectrum = compute_spectrum(values, window_choice, fs);
-  redraw.drawing = SpectrumDrawing{
-      std::move(spectrum.freq), std::move(spectrum.magnitude), scales->x, scales->y, spectrum_title(fs), fs};
+  Spectrum spectrum = compute_spectrum(values, window_choice, redraw.fs);
+  redraw.drawing =
+      SpectrumDrawing{std::move(spectrum.freq), std::move(spectrum.magnitude), scales->x, scales->y};
   return redraw;
 }
 

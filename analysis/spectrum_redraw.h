@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,17 +32,20 @@ struct SpectrumDrawing {
   std::vector<double> magnitude;  // unscaled |rfft|, floored at 1e-12, NaN kept
   std::string_view x_scale;       // "log" or "linear"
   std::string_view y_scale;
-  std::string title;  // "FFT Spectrum (Fs=<Fs as .3g> Hz, DC removed)"
-  double fs = 1.0;    // the Fs used, Hz
+};
+
+// Why a redraw with enough values draws nothing. Nothing is drawn until the setting is changed.
+enum class SpectrumRefusal {
+  kNone,              // there is a drawing, or there are merely too few values (nothing to say)
+  kFsNotFinite,       // an infinite or NaN Fs: its bins cannot be placed on an axis
+  kNoMagnitudeScale,  // a scale text without "-"
 };
 
 // One redraw: a drawing, or nothing with the reason why.
 struct SpectrumRedraw {
   std::optional<SpectrumDrawing> drawing;
-  // Empty when there is a drawing, or when there are merely too few values (nothing to say);
-  // otherwise the reason nothing is drawn: a scale text without "-", or an infinite or NaN Fs
-  // (its bins cannot be placed on an axis). Nothing is drawn until the setting is changed.
-  std::string error;
+  SpectrumRefusal refusal = SpectrumRefusal::kNone;
+  double fs = 1.0;  // the Fs of the redraw, Hz, as by spectrum_fs (1.0 for too few values)
 };
 
 // The spectrum of `values` (oldest first) with the window named by `window_choice` (exact name;
