@@ -1,20 +1,14 @@
 // The EMD tab: the Max IMFs setting, and the tall decomposition figure below it.
-#include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 #include <string>
 
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
-#include "ui/any_text_spinbox.h"
-#include "ui/handler_guard.h"
+#include "ui/control_row.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
 #include "window/serial_plotter.h"
 #include "window/stacked_figure.h"
-#include "window/widget_layout.h"
 
 namespace brenvix {
 namespace {
@@ -27,21 +21,15 @@ std::string emd_title(long long max_imf) {
 }  // namespace
 
 void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(emd_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, emd_ctrl_frame);
-  pack_left(row, new QLabel("Max IMFs:", emd_ctrl_frame), 0, 4);
+  QVBoxLayout* page = add_page_layout(emd_tab);
+  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  emd_ctrl_frame = row.frame();
   emd_max_imf_var = new IntVar(stored.emd_max_imf, this);
-  emd_max_imf_spin = make_spinbox(emd_ctrl_frame, 1, 15, 1, 5);
-  bind_variable(emd_max_imf_spin, emd_max_imf_var);
-  pack_left(row, emd_max_imf_spin, 0, 10);
-  connect(emd_max_imf_spin, &AnyTextSpinBox::applied, this, guarded("update_emd", [this] { update_emd(); }));
-  row->addStretch(1);
-
-  emd_canvas = make_stacked_figure(emd_tab, page, static_cast<int>(kEmdAxes), 3400, emd_frame,
-                                   emd_scroll_canvas, emd_scroll_frame);
-  emd_fig = &emd_canvas->figure();
-  emd_axes = all_axes(*emd_canvas);
+  emd_max_imf_spin = row.spinbox({"Max IMFs:", {0, 4}}, emd_max_imf_var, {1, 15, 1}, 5, {0, 10},
+                                 forward(this, "update_emd", &SerialPlotter::update_emd));
+  row.stretch();
+  std::tie(emd_frame, emd_scroll_canvas, emd_scroll_frame, emd_canvas, emd_fig, emd_axes) =
+      make_stacked_figure(page, static_cast<int>(kEmdAxes), 3400).parts();
   emd_canvas_widget = emd_canvas;
 }
 

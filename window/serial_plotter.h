@@ -53,6 +53,7 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace brenvix {
@@ -67,8 +68,10 @@ class Line;
 class AnyTextSpinBox;
 class BooleanVar;
 class ChoiceComboBox;
+class ControlRow;
 class DoubleVar;
 class IntVar;
+struct Label;
 class OneShotTimers;
 class RoundToggle;
 class StringVar;
@@ -308,14 +311,19 @@ class SerialPlotter : public QObject {
 
  private:
   // Construction steps, each in the file of its concern.
-  void set_window_icon();                                // window/construction.cpp
-  void build_toolbar(const StoredSettings& stored);      // window/construction.cpp
-  void build_notebook();                                 // window/construction.cpp
-  void build_plot_tab(const StoredSettings& stored);     // window/time_plot.cpp
-  void build_trigger_controls();                         // window/trigger.cpp
-  void build_fft_tab(const StoredSettings& stored);      // window/spectrum_view.cpp
-  void build_wavelet_tab(const StoredSettings& stored);  // window/wavelet_view.cpp
-  void build_emd_tab(const StoredSettings& stored);      // window/emd_view.cpp
+  void set_window_icon();                                                 // window/construction.cpp
+  void build_window(const StoredSettings& stored);                        // window/construction.cpp
+  void build_toolbar(QVBoxLayout* window, const StoredSettings& stored);  // window/construction.cpp
+  void build_notebook(QVBoxLayout* window);                               // window/construction.cpp
+  void build_text_tab();                                                  // window/construction.cpp
+  void build_plot_tab(const StoredSettings& stored);                      // window/time_plot.cpp
+  void build_trigger_controls(ControlRow& row);                           // window/trigger.cpp
+  void build_fft_tab(const StoredSettings& stored);                       // window/spectrum_view.cpp
+  void build_wavelet_tab(const StoredSettings& stored);                   // window/wavelet_view.cpp
+  void build_emd_tab(const StoredSettings& stored);                       // window/emd_view.cpp
+  // An Fs field on `sampling_freq_var` after its label, applied by `update_sampling_freq`
+  // (window/spectrum_view.cpp); the Plot and FFT tabs each have one.
+  AnyTextSpinBox* add_fs_field(ControlRow& row, const Label& caption);
 
   // The column state as the parser's rules see it, and back into the widgets (window/parser.cpp).
   ColumnState column_state() const;

@@ -1,8 +1,4 @@
 // The FFT tab: Fs, window and scale settings, and the spectrum below them.
-#include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -14,11 +10,12 @@
 #include "analysis/spectrum_redraw.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/choice_combobox.h"
+#include "ui/control_row.h"
 #include "ui/handler_guard.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
+#include "ui/widget_layout.h"
 #include "window/serial_plotter.h"
-#include "window/widget_layout.h"
 
 namespace brenvix {
 namespace {
@@ -74,42 +71,31 @@ void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const Spec
 }  // namespace
 
 void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(fft_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, fft_ctrl_frame);
+  QVBoxLayout* page = add_page_layout(fft_tab);
+  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  fft_ctrl_frame = row.frame();
   fft_paned = new QSplitter(Qt::Vertical, fft_tab);
   add_pane_area(page, fft_paned);
-  const auto apply_fs = guarded("update_sampling_freq", [this] { update_sampling_freq(); });
-
-  pack_left(row, new QLabel("Fs (Hz):", fft_ctrl_frame), 0, 4);
-  sampling_freq_spin = make_spinbox(fft_ctrl_frame, 0.001, 1000000, 0.1, 10);
-  bind_variable(sampling_freq_spin, sampling_freq_var);
-  pack_left(row, sampling_freq_spin, 0, 10);
-  connect(sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs);
-  connect(plot_sampling_freq_spin, &AnyTextSpinBox::applied, this, apply_fs);
-  pack_left(row, new QLabel("Window:", fft_ctrl_frame), 10, 4);
+  sampling_freq_spin = add_fs_field(row, {"Fs (Hz):", {0, 4}});
   fft_window_var = new StringVar(stored.fft_window, this);
-  fft_window_combo = make_combobox(fft_ctrl_frame, {"None", "Hann", "Hamming", "Blackman", "Bartlett"}, 10,
-                                   /*editable=*/false);
-  bind_variable(fft_window_combo, fft_window_var);
-  pack_left(row, fft_window_combo, 0, 10);
-  connect(fft_window_combo, &ChoiceComboBox::entry_chosen, this,
-          guarded("update_fft_window", [this] { update_fft_window(); }));
-  pack_left(row, new QLabel("Scale:", fft_ctrl_frame), 10, 4);
+  fft_window_combo =
+      row.combobox({"Window:", {10, 4}}, fft_window_var, {"None", "Hann", "Hamming", "Blackman", "Bartlett"},
+                   10, {0, 10}, forward(this, "update_fft_window", &SerialPlotter::update_fft_window));
   fft_scale_var = new StringVar(stored.fft_scale, this);
-  fft_scale_combo =
-      make_combobox(fft_ctrl_frame, {"log-log", "log-linear", "linear-log", "linear-linear"}, 12,
-                    /*editable=*/false);
-  bind_variable(fft_scale_combo, fft_scale_var);
-  pack_left(row, fft_scale_combo, 0, 10);
-  connect(fft_scale_combo, &ChoiceComboBox::entry_chosen, this,
-          guarded("update_fft_scale", [this] { update_fft_scale(); }));
-  row->addStretch(1);
+  fft_scale_combo = row.combobox({"Scale:", {10, 4}}, fft_scale_var,
+                                 {"log-log", "log-linear", "linear-log", "linear-linear"}, 12, {0, 10},
+                                 forward(this, "update_fft_scale", &SerialPlotter::update_fft_scale));
+  row.stretch();
 
   fft_canvas = add_paned_figure(fft_paned);
   fft_fig = &fft_canvas->figure();
   fft_ax = &fft_fig->axes(0);
   fft_canvas_widget = fft_canvas;
+}
+
+AnyTextSpinBox* SerialPlotter::add_fs_field(ControlRow& row, const Label& caption) {
+  return row.spinbox(caption, sampling_freq_var, {0.001, 1000000, 0.1}, 10, {0, 10},
+                     forward(this, "update_sampling_freq", &SerialPlotter::update_sampling_freq));
 }
 
 void SerialPlotter::update_fft() {

@@ -8,7 +8,7 @@
 
 #include "ui/plot/figure_canvas.h"
 #include "ui/plot/plot_colour.h"
-#include "window/widget_layout.h"
+#include "ui/widget_layout.h"
 
 namespace brenvix {
 namespace {
@@ -58,20 +58,23 @@ void draw_rows(const std::vector<plot::Axes*>& axes, const DecompositionDrawing&
 
 }  // namespace
 
-plot::FigureCanvas* make_stacked_figure(QWidget* page, QVBoxLayout* page_layout, int rows, int height,
-                                        QFrame*& outer_frame, QScrollArea*& scroll_canvas,
-                                        QWidget*& inner_frame) {
-  make_scroll_area(page, page_layout, outer_frame, scroll_canvas, inner_frame);
+StackedFigure make_stacked_figure(QVBoxLayout* page_layout, int rows, int height) {
+  const ScrollArea area = make_scroll_area(page_layout);
   const plot::FigureOptions options{.rows = rows,
                                     .sharex = true,
                                     .width = 800,
                                     .height = height,
                                     .sizing = plot::FigureSizing::kFollowWidth,
                                     .dpi = 100.0};
-  auto* canvas = new plot::FigureCanvas(options, inner_frame);
+  auto* canvas = new plot::FigureCanvas(options, area.inner_frame);
   canvas->tight_layout(kLayoutPad);
-  inner_frame->layout()->addWidget(canvas);
-  return canvas;
+  area.inner_frame->layout()->addWidget(canvas);
+  return {.outer_frame = area.outer_frame,
+          .scroll_canvas = area.scroll_canvas,
+          .inner_frame = area.inner_frame,
+          .canvas = canvas,
+          .figure = &canvas->figure(),
+          .axes = all_axes(*canvas)};
 }
 
 std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas) {

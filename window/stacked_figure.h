@@ -3,6 +3,7 @@
 // vertically scrolling area, redrawn whole from one decomposition redraw. GUI thread only.
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "analysis/decomposition_rows.h"
@@ -16,17 +17,28 @@ namespace brenvix {
 
 namespace plot {
 class Axes;
+class Figure;
 class FigureCanvas;
 }  // namespace plot
 
-// Adds the scroll area below the control row of `page` and, in its inner frame, a figure of `rows`
-// axes sharing x, `height` pixels high (800 wide at 100 dpi when asked for its size) and always as
-// wide as the visible area; its rows are fitted to their texts with a pad of 2.0 once, at the first
-// drawing that shows data, and keep their place afterwards. The canvas owns the figure and belongs to the
-// inner frame. The frames are returned through the three references.
-plot::FigureCanvas* make_stacked_figure(QWidget* page, QVBoxLayout* page_layout, int rows, int height,
-                                        QFrame*& outer_frame, QScrollArea*& scroll_canvas,
-                                        QWidget*& inner_frame);
+// A tall figure in its scroll area; the canvas owns the figure and belongs to the inner frame.
+struct StackedFigure {
+  QFrame* outer_frame = nullptr;
+  QScrollArea* scroll_canvas = nullptr;
+  QWidget* inner_frame = nullptr;
+  plot::FigureCanvas* canvas = nullptr;
+  plot::Figure* figure = nullptr;
+  std::vector<plot::Axes*> axes;  // top to bottom
+
+  // The parts in the order above, for assigning them to named attributes at once with std::tie.
+  auto parts() const { return std::tuple(outer_frame, scroll_canvas, inner_frame, canvas, figure, axes); }
+};
+
+// Adds the scroll area below the control row of the page laid out by `page_layout` and, in its
+// inner frame, a figure of `rows` axes sharing x, `height` pixels high (800 wide at 100 dpi when
+// asked for its size) and always as wide as the visible area; its rows are fitted to their texts
+// with a pad of 2.0 once, at the first drawing that shows data, and keep their place afterwards.
+StackedFigure make_stacked_figure(QVBoxLayout* page_layout, int rows, int height);
 
 // The axes of `canvas`'s figure, top to bottom.
 std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas);

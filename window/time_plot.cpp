@@ -1,55 +1,37 @@
 // The Plot tab: the column chooser, the Fs and X-axis settings, and below them the time plot of
 // the selected column over a fixed window of the newest `plot_sample_size` values.
-#include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
 #include <stdexcept>
 
 #include "acquisition/sweep_gap.h"
 #include "analysis/column_window.h"
-#include "ui/any_text_spinbox.h"
-#include "ui/choice_combobox.h"
-#include "ui/handler_guard.h"
+#include "ui/control_row.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/plot/line.h"
 #include "ui/settings_variable.h"
+#include "ui/widget_layout.h"
 #include "window/rate_limit.h"
 #include "window/serial_plotter.h"
-#include "window/widget_layout.h"
 
 namespace brenvix {
 
 void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(plot_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, plot_frame);
-
+  QVBoxLayout* page = add_page_layout(plot_tab);
+  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  plot_frame = row.frame();
   column_var = new StringVar("", this);
-  column_menu = make_combobox(plot_frame, {}, 20, /*editable=*/true);
-  bind_variable(column_menu, column_var);
+  column_menu = row.editable_combobox(column_var, {}, 20, {5, 5},
+                                      forward(this, "on_column_select", &SerialPlotter::on_column_select));
   column_var->set(kSelectColumnText);
-  connect(column_menu, &ChoiceComboBox::entry_chosen, this,
-          guarded("on_column_select", [this] { on_column_select(); }));
-  pack_left(row, column_menu, 5, 5);
-  pack_left(row, new QLabel("Fs (Hz):", plot_frame), 15, 4);
-  plot_sampling_freq_spin = make_spinbox(plot_frame, 0.001, 1000000, 0.1, 10);
-  bind_variable(plot_sampling_freq_spin, sampling_freq_var);
-  pack_left(row, plot_sampling_freq_spin, 0, 10);
-  pack_left(row, new QLabel("X-axis:", plot_frame), 15, 4);
+  plot_sampling_freq_spin = add_fs_field(row, {"Fs (Hz):", {15, 4}});
   plot_xaxis_var = new StringVar(stored.plot_xaxis, this);
-  plot_xaxis_combo = make_combobox(plot_frame, {"Time", "Sample"}, 8, /*editable=*/false);
-  bind_variable(plot_xaxis_combo, plot_xaxis_var);
-  connect(plot_xaxis_combo, &ChoiceComboBox::entry_chosen, this,
-          guarded("update_plot_xaxis", [this] { update_plot_xaxis(); }));
-  pack_left(row, plot_xaxis_combo, 0, 10);
-
-  build_trigger_controls();
-  row->addStretch(1);
+  plot_xaxis_combo = row.combobox({"X-axis:", {15, 4}}, plot_xaxis_var, {"Time", "Sample"}, 8, {0, 10},
+                                  forward(this, "update_plot_xaxis", &SerialPlotter::update_plot_xaxis));
+  build_trigger_controls(row);
+  row.stretch();
 
   plot_paned = new QSplitter(Qt::Vertical, plot_tab);
   add_pane_area(page, plot_paned);

@@ -1,46 +1,23 @@
 // The edge trigger's controls in the Plot tab's control row.
-#include <QAbstractButton>
-#include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QSplitter>
-#include <QVBoxLayout>
-
-#include "ui/any_text_spinbox.h"
-#include "ui/choice_combobox.h"
-#include "ui/handler_guard.h"
-#include "ui/round_toggle.h"
+#include "ui/control_row.h"
 #include "ui/settings_variable.h"
-#include "ui/theme.h"
 #include "window/serial_plotter.h"
-#include "window/widget_layout.h"
 
 namespace brenvix {
 
-void SerialPlotter::build_trigger_controls() {
-  auto* row = static_cast<QHBoxLayout*>(plot_frame->layout());
+void SerialPlotter::build_trigger_controls(ControlRow& row) {
   trigger_var = new BooleanVar(false, this);
-  trigger_cb = new RoundToggle("Trigger", plot_frame);
-  set_style_role(trigger_cb, "success-round-toggle");
-  bind_variable(trigger_cb, trigger_var);
-  connect(trigger_cb, &QAbstractButton::clicked, this,
-          guarded("toggle_trigger", [this] { toggle_trigger(); }));
-  pack_left(row, trigger_cb, 15, 5);
-  trigger_thresh_label = new QLabel("Threshold:", plot_frame);
-  pack_left(row, trigger_thresh_label, 2, 2);
+  trigger_cb = row.toggle("Trigger", "success-round-toggle", trigger_var, {15, 5},
+                          forward(this, "toggle_trigger", &SerialPlotter::toggle_trigger));
+  trigger_thresh_label = row.label("Threshold:", {2, 2});
   trigger_thresh_var = new DoubleVar(0.0, this);
-  trigger_thresh_spin = make_spinbox(plot_frame, -10000, 10000, 1, 8);
-  bind_variable(trigger_thresh_spin, trigger_thresh_var);
-  connect(trigger_thresh_spin, &AnyTextSpinBox::applied, this,
-          guarded("update_trigger_threshold", [this] { update_trigger_threshold(); }));
-  pack_left(row, trigger_thresh_spin, 2, 2);
+  trigger_thresh_spin =
+      row.spinbox(trigger_thresh_var, {-10000, 10000, 1}, 8, {2, 2},
+                  forward(this, "update_trigger_threshold", &SerialPlotter::update_trigger_threshold));
   trigger_edge_var = new StringVar("rising", this);
-  trigger_edge_combo = make_combobox(plot_frame, {"rising", "falling"}, 8, /*editable=*/false);
-  bind_variable(trigger_edge_combo, trigger_edge_var);
-  connect(trigger_edge_combo, &ChoiceComboBox::entry_chosen, this,
-          guarded("update_trigger_edge", [this] { update_trigger_edge(); }));
-  pack_left(row, trigger_edge_combo, 2, 2);
+  trigger_edge_combo =
+      row.combobox(trigger_edge_var, {"rising", "falling"}, 8, {2, 2},
+                   forward(this, "update_trigger_edge", &SerialPlotter::update_trigger_edge));
 }
 
 void SerialPlotter::toggle_trigger() {

@@ -1,22 +1,15 @@
 // The Wavelet tab: wavelet and level settings, and the tall decomposition figure below them.
-#include <QComboBox>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 #include <string>
 #include <string_view>
 
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
-#include "ui/any_text_spinbox.h"
-#include "ui/choice_combobox.h"
-#include "ui/handler_guard.h"
+#include "ui/control_row.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
 #include "window/serial_plotter.h"
 #include "window/stacked_figure.h"
-#include "window/widget_layout.h"
 
 namespace brenvix {
 namespace {
@@ -29,30 +22,19 @@ std::string wavelet_title(std::string_view wavelet) {
 }  // namespace
 
 void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
-  auto* page = new QVBoxLayout(wavelet_tab);
-  page->setContentsMargins(0, 0, 0, 0);
-  auto* row = add_control_row(page, wavelet_ctrl_frame);
-  pack_left(row, new QLabel("Wavelet:", wavelet_ctrl_frame), 0, 4);
+  QVBoxLayout* page = add_page_layout(wavelet_tab);
+  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  wavelet_ctrl_frame = row.frame();
   wavelet_type_var = new StringVar(stored.wavelet_type, this);
-  wavelet_type_combo = make_combobox(wavelet_ctrl_frame, {"db4", "db8", "sym4", "sym8", "coif4", "haar"}, 8,
-                                     /*editable=*/false);
-  bind_variable(wavelet_type_combo, wavelet_type_var);
-  pack_left(row, wavelet_type_combo, 0, 10);
-  connect(wavelet_type_combo, &ChoiceComboBox::entry_chosen, this,
-          guarded("update_wavelet", [this] { update_wavelet(); }));
-  pack_left(row, new QLabel("Level:", wavelet_ctrl_frame), 10, 4);
+  wavelet_type_combo =
+      row.combobox({"Wavelet:", {0, 4}}, wavelet_type_var, {"db4", "db8", "sym4", "sym8", "coif4", "haar"}, 8,
+                   {0, 10}, forward(this, "update_wavelet", &SerialPlotter::update_wavelet));
   wavelet_level_var = new IntVar(stored.wavelet_level, this);
-  wavelet_level_spin = make_spinbox(wavelet_ctrl_frame, 1, 10, 1, 5);
-  bind_variable(wavelet_level_spin, wavelet_level_var);
-  pack_left(row, wavelet_level_spin, 0, 10);
-  connect(wavelet_level_spin, &AnyTextSpinBox::applied, this,
-          guarded("update_wavelet", [this] { update_wavelet(); }));
-  row->addStretch(1);
-
-  wavelet_canvas = make_stacked_figure(wavelet_tab, page, static_cast<int>(kWaveletAxes), 2400, wavelet_frame,
-                                       wavelet_scroll_canvas, wavelet_scroll_frame);
-  wavelet_fig = &wavelet_canvas->figure();
-  wavelet_axes = all_axes(*wavelet_canvas);
+  wavelet_level_spin = row.spinbox({"Level:", {10, 4}}, wavelet_level_var, {1, 10, 1}, 5, {0, 10},
+                                   forward(this, "update_wavelet", &SerialPlotter::update_wavelet));
+  row.stretch();
+  std::tie(wavelet_frame, wavelet_scroll_canvas, wavelet_scroll_frame, wavelet_canvas, wavelet_fig,
+           wavelet_axes) = make_stacked_figure(page, static_cast<int>(kWaveletAxes), 2400).parts();
   wavelet_canvas_widget = wavelet_canvas;
 }
 

@@ -9,7 +9,6 @@
 
 class QBoxLayout;
 class QFrame;
-class QHBoxLayout;
 class QPushButton;
 class QScrollArea;
 class QSplitter;
@@ -24,11 +23,6 @@ class FigureCanvas;
 
 class AnyTextSpinBox;
 class ChoiceComboBox;
-
-// The control row at the top of a tab page: a frame added to `page`, 5 pixels from the page's
-// sides and top, whose controls are placed from the left and wrap onto further lines (a FlowRow).
-// The page's rows touch from then on (no spacing between them).
-QHBoxLayout* add_control_row(QVBoxLayout* page, QFrame*& frame);
 
 // Adds `widget` to `row` with `left` and `right` pixels of space beside it; in a FlowRow the
 // space goes with the widget when the row wraps.
@@ -61,7 +55,11 @@ plot::FigureCanvas* add_paned_figure(QSplitter* paned);
 
 // The tall-figure area of the Wavelet and EMD tabs: an outer frame filling the rest of the page,
 // a vertically scrolling area, and the inner frame it shows, always as wide as the visible area.
-void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame,
-                      QScrollArea*& scroll_canvas, QWidget*& inner_frame);
+struct ScrollArea {
+  QFrame* outer_frame = nullptr;
+  QScrollArea* scroll_canvas = nullptr;
+  QWidget* inner_frame = nullptr;  // lays its content out in a QVBoxLayout without margins
+};
+ScrollArea make_scroll_area(QVBoxLayout* page_layout);
 
 }  // namespace brenvix

@@ -1,4 +1,4 @@
-#include "window/widget_layout.h"
+#include "ui/widget_layout.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -19,17 +19,6 @@
 #include "ui/wheel_focus.h"
 
 namespace brenvix {
-
-QHBoxLayout* add_control_row(QVBoxLayout* page, QFrame*& frame) {
-  frame = new QFrame(page->parentWidget());
-  auto* row = new FlowRow(frame);
-  row->setContentsMargins(5, 5, 5, 0);
-  row->setSpacing(0);
-  // The rows of a page touch: the space between them is their own padding.
-  page->setSpacing(0);
-  page->addWidget(frame);
-  return row;
-}
 
 void pack_left(QBoxLayout* row, QWidget* widget, int left, int right) {
   if (auto* flow = qobject_cast<FlowRow*>(row)) {
@@ -93,22 +82,23 @@ plot::FigureCanvas* add_paned_figure(QSplitter* paned) {
   return canvas;
 }
 
-void make_scroll_area(QWidget* page, QVBoxLayout* page_layout, QFrame*& outer_frame,
-                      QScrollArea*& scroll_canvas, QWidget*& inner_frame) {
-  outer_frame = new QFrame(page);
-  auto* outer = new QVBoxLayout(outer_frame);
+ScrollArea make_scroll_area(QVBoxLayout* page_layout) {
+  ScrollArea area;
+  area.outer_frame = new QFrame(page_layout->parentWidget());
+  auto* outer = new QVBoxLayout(area.outer_frame);
   outer->setContentsMargins(5, 0, 5, 5);
-  page_layout->addWidget(outer_frame, 1);
-  scroll_canvas = new QScrollArea(outer_frame);
-  scroll_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  page_layout->addWidget(area.outer_frame, 1);
+  area.scroll_canvas = new QScrollArea(area.outer_frame);
+  area.scroll_canvas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area.scroll_canvas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   // The inner frame follows the visible width; its height is what its content asks for.
-  scroll_canvas->setWidgetResizable(true);
-  inner_frame = new QWidget;
-  new QVBoxLayout(inner_frame);
-  inner_frame->layout()->setContentsMargins(0, 0, 0, 0);
-  scroll_canvas->setWidget(inner_frame);
-  outer->addWidget(scroll_canvas);
+  area.scroll_canvas->setWidgetResizable(true);
+  area.inner_frame = new QWidget;
+  new QVBoxLayout(area.inner_frame);
+  area.inner_frame->layout()->setContentsMargins(0, 0, 0, 0);
+  area.scroll_canvas->setWidget(area.inner_frame);
+  outer->addWidget(area.scroll_canvas);
+  return area;
 }
 
 }  // namespace brenvix
