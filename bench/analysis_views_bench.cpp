@@ -8,7 +8,9 @@
 #include <QTabWidget>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "analysis/decomposition_rows.h"
@@ -138,7 +140,11 @@ void BM_EmdFigureDrawing(benchmark::State& state) {
   const std::vector<double> signal = live_like(n, 3);
   DecompositionRedraw redraw;
   redraw.drawing = emd_drawing(signal, 15, modes);
-  for (auto _ : state) show_decomposition(*app.emd_canvas, redraw, "EMD decomposition error: ");
+  for (auto _ : state) {
+    std::optional<std::string> error =
+        show_decomposition(*app.emd_canvas, redraw, "EMD decomposition error: ");
+    benchmark::DoNotOptimize(error);
+  }
   state.counters["rows_shown"] = static_cast<double>(redraw.drawing->rows.size());
   state.counters["width"] = app.emd_canvas->image().width();
   state.counters["height"] = app.emd_canvas->image().height();

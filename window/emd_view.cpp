@@ -41,7 +41,9 @@ void SerialPlotter::update_emd() {
   const auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
   if (!values) return;
   const long long max_imf = integer_setting(*emd_max_imf_var, "Max IMFs");
-  show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), "EMD decomposition error: ");
+  const auto error =
+      show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), "EMD decomposition error: ");
+  if (error) report_line(ReportStream::standard_output, *error);
 }
 
 }  // namespace brenvix

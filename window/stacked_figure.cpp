@@ -2,8 +2,8 @@
 
 #include <QLayout>
 #include <QScrollArea>
-#include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "ui/plot/figure_canvas.h"
@@ -15,11 +15,6 @@ namespace {
 constexpr double kRowLineWidth = 0.5;  // points
 constexpr double kGridAlpha = 0.3;
 constexpr double kLayoutPad = 2.0;
-
-void print_line(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
 
 // Steps that clear, hide and fill the axes; may throw (the caller reports it).
 void draw_rows(const std::vector<plot::Axes*>& axes, const DecompositionDrawing& drawing) {
@@ -64,23 +59,20 @@ std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas) {
   return axes;
 }
 
-void show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
-                        std::string_view error_prefix) {
-  if (!redraw.error_line.empty()) {
-    print_line(redraw.error_line);
-    return;
-  }
-  if (!redraw.drawing) return;
+std::optional<std::string> show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
+                                              std::string_view error_prefix) {
+  if (!redraw.error_line.empty()) return redraw.error_line;
+  if (!redraw.drawing) return std::nullopt;
   try {
     draw_rows(all_axes(canvas), *redraw.drawing);
   } catch (const std::exception& e) {
-    print_line(std::string(error_prefix) + e.what());
-    return;
+    return std::string(error_prefix) + e.what();
   }
   try {
     canvas.draw();
   } catch (...) {  // a failed drawing leaves the previous image; nothing to report
   }
+  return std::nullopt;
 }
 
 }  // namespace brenvix

@@ -1,6 +1,8 @@
 #pragma once
 // The tall stacked figures of the Wavelet and EMD tabs: one figure of many rows sharing x, in a
 // vertically scrolling area, redrawn whole from one decomposition redraw. GUI thread only.
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,12 +32,13 @@ plot::FigureCanvas* make_stacked_figure(QWidget* page, QVBoxLayout* page_layout,
 // The axes of `canvas`'s figure, top to bottom.
 std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas);
 
-// Shows one redraw: nothing for too few values; the error line on standard output when the
-// decomposition refused its input (the axes keep the previous drawing); else every axes cleared
-// and hidden, the drawing's rows shown from the top, "Sample" under the last axes, and the canvas
-// drawn at once (an error of that drawing is ignored). An error while the rows are set up is
-// printed after `error_prefix` and ends the redraw undrawn.
-void show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
-                        std::string_view error_prefix);
+// Shows one redraw: nothing for too few values; the redraw's error line, returned for standard
+// output, when the decomposition refused its input (the axes keep the previous drawing); else every
+// axes cleared and hidden, the drawing's rows shown from the top, "Sample" under the last axes, and
+// the canvas drawn at once (an error of that drawing is ignored). An error while the rows are set
+// up ends the redraw undrawn and returns `error_prefix` followed by its text. Prints nothing itself.
+[[nodiscard]] std::optional<std::string> show_decomposition(plot::FigureCanvas& canvas,
+                                                            const DecompositionRedraw& redraw,
+                                                            std::string_view error_prefix);
 
 }  // namespace brenvix

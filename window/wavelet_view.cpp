@@ -52,8 +52,9 @@ void SerialPlotter::update_wavelet() {
   if (!values) return;
   const std::string wavelet = wavelet_type_var->get();
   const long long level = integer_setting(*wavelet_level_var, "Level");
-  show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level),
-                     "Wavelet decomposition error: ");
+  const auto error = show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level),
+                                        "Wavelet decomposition error: ");
+  if (error) report_line(ReportStream::standard_output, *error);
 }
 
 }  // namespace brenvix
