@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -140,7 +141,11 @@ void BM_EmdFigureDrawing(benchmark::State& state) {
   DecompositionRedraw redraw;
   redraw.drawing = emd_drawing(signal, modes);
   const std::string title = "Empirical Mode Decomposition (Max IMF=15)";
-  for (auto _ : state) show_decomposition(*app.emd_canvas, redraw, title, "EMD decomposition error: ");
+  for (auto _ : state) {
+    std::optional<std::string> error =
+        show_decomposition(*app.emd_canvas, redraw, title, "EMD decomposition error: ");
+    benchmark::DoNotOptimize(error);
+  }
   state.counters["rows_shown"] = static_cast<double>(redraw.drawing->rows.size());
   state.counters["width"] = app.emd_canvas->image().width();
   state.counters["height"] = app.emd_canvas->image().height();

@@ -20,15 +20,16 @@ namespace {
 
 // Connects `signal` of `sender` to the guarded handler; nothing for an empty handler.
 template <class Sender, class Signal>
-void connect_handler(Sender* sender, Signal signal, QObject* context, const Handler& handler) {
+void connect_handler(Sender* sender, Signal signal, QObject* context, const Handler& handler,
+                     const ReportSink& report) {
   if (!handler.call) return;
-  QObject::connect(sender, signal, context, guarded(handler.name, handler.call));
+  QObject::connect(sender, signal, context, guarded(handler.name, handler.call, report));
 }
 
 }  // namespace
 
-ControlRow::ControlRow(QFrame* frame, QBoxLayout* layout, QObject* context)
-    : frame_(frame), layout_(layout), context_(context) {}
+ControlRow::ControlRow(QFrame* frame, QBoxLayout* layout, QObject* context, ReportSink report)
+    : frame_(frame), layout_(layout), context_(context), report_(std::move(report)) {}
 
 void ControlRow::place(QWidget* widget, Padding padding) {
   pack_left(layout_, widget, padding.left, padding.right);
@@ -45,7 +46,7 @@ ChoiceComboBox* ControlRow::combobox(SettingsVariable* variable, const std::vect
   ChoiceComboBox* combo = make_combobox(frame_, choices, width_chars, /*editable=*/false);
   bind_variable(combo, variable);
   place(combo, padding);
-  connect_handler(combo, &ChoiceComboBox::entry_chosen, context_, on_chosen);
+  connect_handler(combo, &ChoiceComboBox::entry_chosen, context_, on_chosen, report_);
   return combo;
 }
 
@@ -55,7 +56,7 @@ ChoiceComboBox* ControlRow::editable_combobox(SettingsVariable* variable,
   ChoiceComboBox* combo = make_combobox(frame_, choices, width_chars, /*editable=*/true);
   bind_variable(combo, variable);
   place(combo, padding);
-  connect_handler(combo, &ChoiceComboBox::entry_chosen, context_, on_chosen);
+  connect_handler(combo, &ChoiceComboBox::entry_chosen, context_, on_chosen, report_);
   return combo;
 }
 
@@ -64,7 +65,7 @@ AnyTextSpinBox* ControlRow::spinbox(SettingsVariable* variable, SpinRange range,
   AnyTextSpinBox* spin = make_spinbox(frame_, range.from, range.to, range.increment, width_chars);
   bind_variable(spin, variable);
   place(spin, padding);
-  connect_handler(spin, &AnyTextSpinBox::applied, context_, on_applied);
+  connect_handler(spin, &AnyTextSpinBox::applied, context_, on_applied, report_);
   return spin;
 }
 
@@ -86,7 +87,7 @@ QPushButton* ControlRow::button(const QStringList& texts, const char* role, Padd
   QPushButton* button = make_button(frame_, texts.value(0), role);
   if (texts.size() > 1) fit_button_to_texts(button, texts);
   place(button, padding);
-  connect_handler(button, &QAbstractButton::clicked, context_, on_click);
+  connect_handler(button, &QAbstractButton::clicked, context_, on_click, report_);
   return button;
 }
 
@@ -96,7 +97,7 @@ RoundToggle* ControlRow::toggle(const QString& text, const char* role, BooleanVa
   set_style_role(toggle, role);
   bind_variable(toggle, variable);
   place(toggle, padding);
-  connect_handler(toggle, &QAbstractButton::clicked, context_, on_click);
+  connect_handler(toggle, &QAbstractButton::clicked, context_, on_click, report_);
   return toggle;
 }
 
@@ -110,7 +111,7 @@ QVBoxLayout* add_page_layout(QWidget* page) {
   return layout;
 }
 
-ControlRow add_control_row(QVBoxLayout* column, QMargins margins, QObject* context) {
+ControlRow add_control_row(QVBoxLayout* column, QMargins margins, QObject* context, ReportSink report) {
   auto* frame = new QFrame(column->parentWidget());
   auto* row = new FlowRow(frame);
   row->setContentsMargins(margins);
@@ -118,7 +119,7 @@ ControlRow add_control_row(QVBoxLayout* column, QMargins margins, QObject* conte
   // The items touch: the space between them is their own padding.
   column->setSpacing(0);
   column->addWidget(frame);
-  return ControlRow(frame, row, context);
+  return ControlRow(frame, row, context, std::move(report));
 }
 
 }  // namespace brenvix

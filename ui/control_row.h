@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "text/report_line.h"
 #include "ui/spin_step.h"
 
 class QBoxLayout;
@@ -55,8 +56,9 @@ Handler forward(Object* object, const char* name, void (Object::*op)()) {
 class ControlRow {
  public:
   // Controls become children of `frame` and are placed by `layout`; handlers are connected with
-  // `context` as their receiver, so they are gone once `context` is.
-  ControlRow(QFrame* frame, QBoxLayout* layout, QObject* context);
+  // `context` as their receiver, so they are gone once `context` is; an error that leaves a handler
+  // is reported through `report`.
+  ControlRow(QFrame* frame, QBoxLayout* layout, QObject* context, ReportSink report);
 
   QFrame* frame() const { return frame_; }
 
@@ -93,6 +95,7 @@ class ControlRow {
   QFrame* frame_;
   QBoxLayout* layout_;
   QObject* context_;
+  ReportSink report_;
 };
 
 // The margins of a tab page's control row: 5 pixels from the page's sides and top.
@@ -103,7 +106,8 @@ QVBoxLayout* add_page_layout(QWidget* page);
 
 // A control row as the next item of `column`: a frame in `column`'s widget whose controls wrap onto
 // further lines when the width runs out (a FlowRow), `margins` pixels inside the frame. The items
-// of `column` touch from then on (no spacing between them).
-ControlRow add_control_row(QVBoxLayout* column, QMargins margins, QObject* context);
+// of `column` touch from then on (no spacing between them). Handler errors go to `report`.
+ControlRow add_control_row(QVBoxLayout* column, QMargins margins, QObject* context,
+                           ReportSink report = print_report_line);
 
 }  // namespace brenvix

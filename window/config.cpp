@@ -1,6 +1,6 @@
 // Reading the configuration file at start-up and writing it at shutdown.
-#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "acquisition/config_file.h"
 #include "ui/settings_variable.h"
@@ -28,16 +28,11 @@ double sampling_freq_or_throw(const DoubleVar* variable) {
   return *value;
 }
 
-void print_line(const char* prefix, const std::string& error) {
-  std::printf("%s%s\n", prefix, error.c_str());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 Json::Value SerialPlotter::load_config() {
   ConfigLoad loaded = load_config_file(config_file);
-  if (loaded.error) print_line("Error loading config: ", *loaded.error);
+  if (loaded.error) report_line(ReportStream::standard_output, "Error loading config: " + *loaded.error);
   return loaded.mapping;
 }
 
@@ -58,7 +53,7 @@ void SerialPlotter::save_config() {
     values.emd_max_imf = integer_or_throw(emd_max_imf_var);
     if (auto error = save_config_file(config_file, values)) throw std::runtime_error(*error);
   } catch (const std::exception& e) {
-    print_line("Error saving config: ", e.what());
+    report_line(ReportStream::standard_output, std::string("Error saving config: ") + e.what());
   }
 }
 

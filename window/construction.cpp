@@ -21,9 +21,10 @@
 
 namespace brenvix {
 
-SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dialogs)
-    : QObject(root_window), root(root_window), dialogs_(std::move(dialogs)) {
+SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dialogs, ReportSink report)
+    : QObject(root_window), report_line(std::move(report)), root(root_window), dialogs_(std::move(dialogs)) {
   if (!dialogs_) dialogs_ = std::make_unique<MessageBoxDialogs>(root_window);
+  if (!report_line) report_line = print_report_line;
   timers_ = new OneShotTimers(this);
   exit_process = [](int status) {
     std::fflush(stdout);
@@ -71,7 +72,7 @@ void SerialPlotter::set_window_icon() {
   QImageReader reader(path);
   const QImage image = reader.read();
   if (image.isNull()) {
-    std::printf("Failed to set icon: %s\n", reader.errorString().toUtf8().constData());
+    report_line(ReportStream::standard_output, "Failed to set icon: " + reader.errorString().toStdString());
     return;
   }
   const QIcon icon(path);
@@ -81,7 +82,7 @@ void SerialPlotter::set_window_icon() {
 
 void SerialPlotter::build_toolbar(QVBoxLayout* window, const StoredSettings& stored) {
   // Wraps onto a second line in a narrow window rather than holding the window wide.
-  ControlRow row = add_control_row(window, {10, 10, 10, 10}, this);
+  ControlRow row = add_control_row(window, {10, 10, 10, 10}, this, reporter());
   frame = row.frame();
   port_var = new StringVar("", this);
   ports = get_serial_ports();

@@ -22,7 +22,7 @@ std::string emd_title(long long max_imf) {
 
 void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
   QVBoxLayout* page = add_page_layout(emd_tab);
-  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  ControlRow row = add_control_row(page, kTabRowMargins, this, reporter());
   emd_ctrl_frame = row.frame();
   emd_max_imf_var = new IntVar(stored.emd_max_imf, this);
   emd_max_imf_spin = row.spinbox({"Max IMFs:", {0, 4}}, emd_max_imf_var, {1, 15, 1}, 5, {0, 10},
@@ -37,8 +37,9 @@ void SerialPlotter::update_emd() {
   const auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
   if (!values) return;
   const long long max_imf = integer_setting(*emd_max_imf_var, "Max IMFs");
-  show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), emd_title(max_imf),
-                     "EMD decomposition error: ");
+  const auto error = show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), emd_title(max_imf),
+                                        "EMD decomposition error: ");
+  if (error) report_line(ReportStream::standard_output, *error);
 }
 
 }  // namespace brenvix

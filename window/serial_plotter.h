@@ -33,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "acquisition/column_names.h"
@@ -43,7 +44,9 @@
 #include "acquisition/serial_port.h"
 #include "acquisition/trigger_sweep.h"
 #include "text/bounded_ring.h"
+#include "text/report_line.h"
 #include "ui/dialogs.h"
+#include "ui/handler_guard.h"
 #include "window/time_axis.h"
 #include "window/time_stamp.h"
 
@@ -86,8 +89,10 @@ constexpr int EMD_UPDATE_INTERVAL_MS = 1500;
 class SerialPlotter : public QObject {
  public:
   // Builds the whole window inside `root` and runs the first pump tick. Throws when the window
-  // cannot be built. `dialogs` answers the message boxes (real boxes when null).
-  explicit SerialPlotter(QWidget* root, std::unique_ptr<Dialogs> dialogs = nullptr);
+  // cannot be built. `dialogs` answers the message boxes (real boxes when null); `report` becomes
+  // `report_line` before anything is reported (the standard streams when null).
+  explicit SerialPlotter(QWidget* root, std::unique_ptr<Dialogs> dialogs = nullptr,
+                         ReportSink report = print_report_line);
   ~SerialPlotter() override;
   SerialPlotter(const SerialPlotter&) = delete;
   SerialPlotter& operator=(const SerialPlotter&) = delete;
@@ -165,6 +170,10 @@ class SerialPlotter : public QObject {
   std::function<void(int)> exit_process;
   // The wall clock of the views' rate limits, in ms since the epoch; tests set it.
   std::function<double()> clock_ms;
+  // Where the one-line reports go ("Error saving config: ...", "EMD decomposition error: ...",
+  // "Error in handler ..."), each with its stream; called on the GUI thread only (see
+  // text/report_line.h). Tests record them.
+  ReportSink report_line;
 
   QPointer<QWidget> root;  // the main window
 
@@ -310,6 +319,17 @@ class SerialPlotter : public QObject {
   int min_emd_interval = EMD_UPDATE_INTERVAL_MS;
 
  private:
+  // Reports through whatever `report_line` is when a line comes.
+  ReportSink reporter() {
+    return [this](ReportStream stream, std::string_view line) { report_line(stream, line); };
+  }
+  // The handler of a widget signal, with an error that leaves it reported through `report_line`
+  // (ui/handler_guard.h). A member, so that every `guarded(...)` of the builders reports here.
+  template <class Handler>
+  auto guarded(const char* name, Handler handler) {
+    return brenvix::guarded(name, std::move(handler), reporter());
+  }
+
   // Construction steps, each in the file of its concern.
   void set_window_icon();                                                 // window/construction.cpp
   void build_window(const StoredSettings& stored);                        // window/construction.cpp

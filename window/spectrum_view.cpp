@@ -72,7 +72,7 @@ void show_spectrum(plot::Axes& ax, std::shared_ptr<plot::Line>& line, const Spec
 
 void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   QVBoxLayout* page = add_page_layout(fft_tab);
-  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  ControlRow row = add_control_row(page, kTabRowMargins, this, reporter());
   fft_ctrl_frame = row.frame();
   fft_paned = new QSplitter(Qt::Vertical, fft_tab);
   add_pane_area(page, fft_paned);

@@ -2,8 +2,8 @@
 
 #include <QLayout>
 #include <QScrollArea>
-#include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "ui/plot/figure_canvas.h"
@@ -16,11 +16,6 @@ namespace {
 constexpr double kRowLineWidth = 0.5;  // points
 constexpr double kGridAlpha = 0.3;
 constexpr double kLayoutPad = 2.0;
-
-void print_line(const std::string& line) {
-  std::printf("%s\n", line.c_str());
-  std::fflush(stdout);
-}
 
 plot::Colour row_colour(RowKind kind) {
   switch (kind) {
@@ -83,23 +78,20 @@ std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas) {
   return axes;
 }
 
-void show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
-                        const std::string& title, std::string_view error_prefix) {
-  if (!redraw.error.empty()) {
-    print_line(std::string(error_prefix) + redraw.error);
-    return;
-  }
-  if (!redraw.drawing) return;
+std::optional<std::string> show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
+                                              const std::string& title, std::string_view error_prefix) {
+  if (!redraw.error.empty()) return std::string(error_prefix) + redraw.error;
+  if (!redraw.drawing) return std::nullopt;
   try {
     draw_rows(all_axes(canvas), *redraw.drawing, title);
   } catch (const std::exception& e) {
-    print_line(std::string(error_prefix) + e.what());
-    return;
+    return std::string(error_prefix) + e.what();
   }
   try {
     canvas.draw();
   } catch (...) {  // a failed drawing leaves the previous image; nothing to report
   }
+  return std::nullopt;
 }
 
 }  // namespace brenvix

@@ -1,6 +1,7 @@
 #pragma once
 // The tall stacked figures of the Wavelet and EMD tabs: one figure of many rows sharing x, in a
 // vertically scrolling area, redrawn whole from one decomposition redraw. GUI thread only.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -43,14 +44,16 @@ StackedFigure make_stacked_figure(QVBoxLayout* page_layout, int rows, int height
 // The axes of `canvas`'s figure, top to bottom.
 std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas);
 
-// Shows one redraw: nothing for too few values; the decomposition's error after `error_prefix`
-// on standard output when it refused its input (the axes keep the previous drawing); else every
-// axes cleared and hidden, the drawing's rows shown from the top (the signal in black, details
-// and the residue in red, the approximation and the modes in blue), `title` over the top row,
-// "Sample" under the last axes, and the canvas drawn at once (an error of that drawing is
-// ignored). An error while the rows are set up is printed after `error_prefix` and ends the
-// redraw undrawn.
-void show_decomposition(plot::FigureCanvas& canvas, const DecompositionRedraw& redraw,
-                        const std::string& title, std::string_view error_prefix);
+// Shows one redraw: nothing for too few values; the decomposition's error after `error_prefix`,
+// returned for standard output, when it refused its input (the axes keep the previous drawing);
+// else every axes cleared and hidden, the drawing's rows shown from the top (the signal in black,
+// details and the residue in red, the approximation and the modes in blue), `title` over the top
+// row, "Sample" under the last axes, and the canvas drawn at once (an error of that drawing is
+// ignored). An error while the rows are set up ends the redraw undrawn and returns `error_prefix`
+// followed by its text. Prints nothing itself.
+[[nodiscard]] std::optional<std::string> show_decomposition(plot::FigureCanvas& canvas,
+                                                            const DecompositionRedraw& redraw,
+                                                            const std::string& title,
+                                                            std::string_view error_prefix);
 
 }  // namespace brenvix

@@ -20,7 +20,7 @@ namespace brenvix {
 
 void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   QVBoxLayout* page = add_page_layout(plot_tab);
-  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  ControlRow row = add_control_row(page, kTabRowMargins, this, reporter());
   plot_frame = row.frame();
   column_var = new StringVar("", this);
   column_menu = row.editable_combobox(column_var, {}, 20, {5, 5},

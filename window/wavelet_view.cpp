@@ -23,7 +23,7 @@ std::string wavelet_title(std::string_view wavelet) {
 
 void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
   QVBoxLayout* page = add_page_layout(wavelet_tab);
-  ControlRow row = add_control_row(page, kTabRowMargins, this);
+  ControlRow row = add_control_row(page, kTabRowMargins, this, reporter());
   wavelet_ctrl_frame = row.frame();
   wavelet_type_var = new StringVar(stored.wavelet_type, this);
   wavelet_type_combo =
@@ -43,8 +43,9 @@ void SerialPlotter::update_wavelet() {
   if (!values) return;
   const std::string wavelet = wavelet_type_var->get();
   const long long level = integer_setting(*wavelet_level_var, "Level");
-  show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level), wavelet_title(wavelet),
-                     "Wavelet decomposition error: ");
+  const auto error = show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level),
+                                        wavelet_title(wavelet), "Wavelet decomposition error: ");
+  if (error) report_line(ReportStream::standard_output, *error);
 }
 
 }  // namespace brenvix

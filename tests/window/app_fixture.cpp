@@ -48,13 +48,35 @@ SerialPlotter& AppTest::start() {
   root = new RootWindow;
   auto recording = std::make_unique<RecordingDialogs>(&boxes);
   dialogs = recording.get();
-  app = new SerialPlotter(root, std::move(recording));
+  app = new SerialPlotter(root, std::move(recording), [this](ReportStream stream, std::string_view line) {
+    reports.push_back({stream, std::string(line)});
+  });
   app->exit_process = [this](int status) { exit_statuses.push_back(status); };
   return *app;
 }
 
 std::string AppTest::view_text() const {
   return app->text->toPlainText().toStdString();
+}
+
+namespace {
+
+std::string written_to(const std::vector<ReportedLine>& reports, ReportStream stream) {
+  std::string written;
+  for (const ReportedLine& line : reports) {
+    if (line.stream == stream) written += line.text + "\n";
+  }
+  return written;
+}
+
+}  // namespace
+
+std::string AppTest::standard_output() const {
+  return written_to(reports, ReportStream::standard_output);
+}
+
+std::string AppTest::standard_error() const {
+  return written_to(reports, ReportStream::standard_error);
 }
 
 }  // namespace brenvix::test

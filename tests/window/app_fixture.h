@@ -1,6 +1,7 @@
 #pragma once
 // A whole application object on the offscreen platform, in a fresh working folder, with message
-// boxes answered by the test and the process exit recorded instead of performed.
+// boxes answered by the test, the one-line reports and the process exit recorded instead of
+// performed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "text/report_line.h"
 #include "ui/choice_combobox.h"
 #include "ui/dialogs.h"
 #include "ui/root_window.h"
@@ -66,6 +68,12 @@ class RecordingDialogs : public Dialogs {
   std::vector<ShownBox>* boxes_;
 };
 
+// One line the application handed to its report sink.
+struct ReportedLine {
+  ReportStream stream;
+  std::string text;
+};
+
 // Runs the event loop until `done` holds or `timeout` passes; returns whether it held.
 bool run_until(const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(5));
@@ -79,12 +87,19 @@ class AppTest : public ::testing::Test {
   // Creates the application object (reading the configuration file as it is now).
   SerialPlotter& start();
   std::string view_text() const;
+  // What the reports recorded in `reports` would have written to standard output or to standard
+  // error: each line with its line feed.
+  std::string standard_output() const;
+  std::string standard_error() const;
 
   std::filesystem::path folder;
   std::filesystem::path previous_folder;
   std::vector<ShownBox> boxes;
   RecordingDialogs* dialogs = nullptr;  // the boxes of the application started last
   std::vector<int> exit_statuses;
+  // The reports of every application started here, oldest first; recorded on the GUI thread. A test
+  // clears it to look at what one step reports.
+  std::vector<ReportedLine> reports;
   RootWindow* root = nullptr;
   SerialPlotter* app = nullptr;
 };

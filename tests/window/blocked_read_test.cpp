@@ -76,9 +76,9 @@ TEST_F(BlockedReadTest, DisconnectDoesNotWaitAndConnectGivesUpAfterTheBound) {
 
 TEST_F(BlockedReadTest, ClosingTheWindowLeavesTheReaderInItsReadAndExitsWithZero) {
   connect_and_block();
-  testing::internal::CaptureStdout();
+  reports.clear();
   app->on_close();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(standard_output(), "");
   EXPECT_EQ(exit_statuses, std::vector<int>{0});
   EXPECT_EQ(app->serial_port.get(), nullptr);
   EXPECT_TRUE(app->thread.running()) << "the read has not returned; shutdown went on without it";

@@ -111,9 +111,9 @@ TEST_F(DecompositionTabsTest, RefusedWaveletPrintsItsLineAndKeepsTheDrawing) {
     a.wavelet_type_var->set(c.wavelet);
     a.wavelet_level_var->set_text(c.level);
     now += 1000;
-    testing::internal::CaptureStdout();
+    reports.clear();
     EXPECT_NO_THROW(a.update_wavelet());
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = standard_output();
     EXPECT_EQ(out.rfind("Wavelet decomposition error: ", 0), 0u) << out;
     EXPECT_NE(out.find(c.message_part), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
@@ -131,9 +131,9 @@ TEST_F(DecompositionTabsTest, RefusedEmdPrintsItsLineAndKeepsTheDrawing) {
   ASSERT_GE(before.size(), 2u);
   add_row({std::numeric_limits<double>::infinity()});
   now += 1500;
-  testing::internal::CaptureStdout();
+  reports.clear();
   EXPECT_NO_THROW(a.update_emd());
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = standard_output();
   EXPECT_EQ(out, "EMD decomposition error: `y` must contain only finite values.\n");
   EXPECT_EQ(shown_labels(a.emd_axes), before);
 }
@@ -154,18 +154,17 @@ TEST_F(DecompositionTabsTest, UnreadableIntegerSettingsDrawAndPrintNothing) {
     a.wavelet_level_var->set_text(c.text);
     a.emd_max_imf_var->set_text(c.text);
     now += 1500;
-    testing::internal::CaptureStdout();
+    reports.clear();
     EXPECT_THROW(a.update_wavelet(), std::invalid_argument);
     EXPECT_THROW(a.update_emd(), std::invalid_argument);
     EXPECT_EQ(a.last_wavelet_update, now);
     EXPECT_EQ(a.last_emd_update, now);
 
     now += 1500;
-    testing::internal::CaptureStderr();
     emit a.wavelet_level_spin->applied();
     emit a.emd_max_imf_spin->applied();
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string err = standard_error();
+    EXPECT_EQ(standard_output(), "");
     EXPECT_NE(err.find("update_wavelet"), std::string::npos) << err;
     EXPECT_NE(err.find("update_emd"), std::string::npos) << err;
     for (const auto* axes : {&a.wavelet_axes, &a.emd_axes}) {
@@ -391,9 +390,9 @@ TEST_F(DecompositionTabsTest, RefreshIgnoresTheViewsErrors) {
   for (QWidget* tab : {a.wavelet_tab, a.fft_tab}) {
     a.notebook->setCurrentWidget(tab);
     now += 10'000;
-    testing::internal::CaptureStderr();
+    reports.clear();
     EXPECT_NO_THROW(a.refresh_shown_analysis_view());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(standard_error(), "");
   }
 }
 

@@ -32,9 +32,9 @@ TEST_F(EmdTabGapTest, OneNaNReadingIsAOnePointGapInEveryRow) {
   add_column(signal);
   a.emd_max_imf_var->set_text("3");
 
-  testing::internal::CaptureStdout();
+  reports.clear();
   a.update_emd();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(standard_output(), "");
   const std::vector<std::string> labels = {"Original", "IMF1", "IMF2", "IMF3", "Residue"};
   ASSERT_EQ(shown_labels(a.emd_axes), labels);
 

@@ -217,9 +217,9 @@ TEST_F(SerialSessionTest, ClosingWritesSettingsStopsEverythingAndExitsWithZero) 
   connect_to(device.path(), "57600");
   device.write("x\n");
   app->fft_window_var->set("Blackman");
-  testing::internal::CaptureStdout();
+  reports.clear();
   app->on_close();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(standard_output(), "");
   EXPECT_EQ(exit_statuses, std::vector<int>{0});
   EXPECT_FALSE(app->thread.running());
   EXPECT_TRUE(app->stop_event);
@@ -240,9 +240,9 @@ TEST_F(SerialSessionTest, ClosingWritesSettingsStopsEverythingAndExitsWithZero) 
 TEST_F(SerialSessionTest, UnwritableConfigurationFileAtCloseIsReportedAndShutdownGoesOn) {
   start();
   std::filesystem::create_directory(folder / "brenvix_config.json");  // a folder where the file goes
-  testing::internal::CaptureStdout();
+  reports.clear();
   app->on_close();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = standard_output();
   EXPECT_EQ(out, "Error saving config: [Errno 21] Is a directory: 'brenvix_config.json'\n");
   EXPECT_EQ(exit_statuses, std::vector<int>{0});
   EXPECT_TRUE(app->stop_event);
@@ -252,9 +252,9 @@ TEST_F(SerialSessionTest, UnreadableSettingAtCloseKeepsThePreviousFile) {
   write_config(R"({"fft_window": "Hamming"})");
   start();
   app->sampling_freq_var->set_text("abc");
-  testing::internal::CaptureStdout();
+  reports.clear();
   app->on_close();
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = standard_output();
   EXPECT_EQ(out.rfind("Error saving config: ", 0), 0u) << out;
   EXPECT_EQ(exit_statuses, std::vector<int>{0});
   std::ifstream in(folder / "brenvix_config.json");

@@ -191,9 +191,9 @@ TEST_F(SpectrumTabTest, InfiniteFsDrawsNothingAndSaysWhyUntilChanged) {
   EXPECT_NE(a.fft_ax->get_title().find("Fs=inf"), std::string::npos) << a.fft_ax->get_title();
   EXPECT_EQ(a.last_fft_update, now) << "the failed request still used up the interval";
 
-  testing::internal::CaptureStderr();
+  reports.clear();
   emit a.sampling_freq_spin->applied();  // inf is no bad value for the handler: it stays
-  const std::string reported = testing::internal::GetCapturedStderr();
+  const std::string reported = standard_error();
   EXPECT_NE(reported.find("update_sampling_freq"), std::string::npos) << reported;
   EXPECT_EQ(a.sampling_freq_var->text().toStdString(), "inf");
 

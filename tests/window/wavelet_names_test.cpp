@@ -47,9 +47,9 @@ TEST_P(WaveletNamesTest, StoredNameIsShownDecomposedAndSavedAsStored) {
   const std::vector<double> values = signal();
   add_column(values);
 
-  testing::internal::CaptureStdout();
+  reports.clear();
   a.update_wavelet();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no error line";
+  EXPECT_EQ(standard_output(), "") << "no error line";
   EXPECT_EQ(shown_labels(a.wavelet_axes), (Labels{"Original", "D1", "D2", "D3", "A3"}));
   EXPECT_EQ(a.wavelet_axes[0]->get_title(), std::string("Wavelet Decomposition (") + c.stored + ")");
   const auto coeffs = wavedec(values, c.canonical, 3);
@@ -76,9 +76,9 @@ TEST_F(WaveletChoicesTest, TheBoxOffersItsSixWaveletsAndEachDecomposes) {
     offered.push_back(a.wavelet_type_combo->itemText(i).toStdString());
     SCOPED_TRACE(offered.back());
     now += 1000;
-    testing::internal::CaptureStdout();
+    reports.clear();
     emit a.wavelet_type_combo->entry_chosen(i);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(standard_output(), "");
     EXPECT_EQ(a.wavelet_axes[0]->get_title(), "Wavelet Decomposition (" + offered.back() + ")");
   }
   EXPECT_EQ(offered, (Labels{"db4", "db8", "sym4", "sym8", "coif4", "haar"}));

@@ -32,9 +32,9 @@ std::string shown(QComboBox* combo) {
 }
 
 TEST_F(WindowTest, OpensWithDefaultsWithoutConfigurationFile) {
-  testing::internal::CaptureStdout();
+  reports.clear();
   SerialPlotter& a = start();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(standard_output(), "");
 
   EXPECT_EQ(root->windowTitle().toStdString(), "Tarnwick Serial Monitor and Plotter");
   ASSERT_EQ(a.notebook->count(), 5);
@@ -122,9 +122,9 @@ TEST_F(WindowTest, UnusableConfigurationFilesGiveDefaults) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
     write_config(c.content);
-    testing::internal::CaptureStdout();
+    reports.clear();
     SerialPlotter& a = start();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = standard_output();
     EXPECT_EQ(out.rfind("Error loading config: ", 0) == 0, c.reports_error) << out;
     EXPECT_EQ(a.max_text_lines, 1000);
     EXPECT_EQ(a.plot_sample_size, 200);
@@ -152,13 +152,13 @@ TEST_F(WindowTest, NonFiniteSamplingFrequencySurvivesACloseAndTheNextStart) {
     write_config(std::string(R"({"sampling_freq": )") + c.stored + R"(, "fft_window": "Hamming"})");
     for (int run = 1; run <= 2; ++run) {
       SCOPED_TRACE(run);
-      testing::internal::CaptureStdout();
+      reports.clear();
       SerialPlotter& a = start();
       EXPECT_EQ(a.plot_sampling_freq_spin->text().toStdString(), c.shown);
       EXPECT_EQ(a.sampling_freq_spin->text().toStdString(), c.shown);
       EXPECT_EQ(shown(a.fft_window_combo), "Hamming");
       a.on_close();
-      EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+      EXPECT_EQ(standard_output(), "");
       delete root;
       root = nullptr;
 
@@ -176,9 +176,9 @@ TEST_F(WindowTest, AnotherValueInTheFieldReplacesAStoredNaNAtClose) {
   write_config(R"({"sampling_freq": NaN})");
   SerialPlotter& a = start();
   a.sampling_freq_var->set_text("250");
-  testing::internal::CaptureStdout();
+  reports.clear();
   a.on_close();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(standard_output(), "");
   EXPECT_EQ(settings_from_config(load_config_file(folder / "brenvix_config.json").mapping).sampling_freq,
             250.0);
 }
@@ -197,9 +197,9 @@ TEST_F(WindowTest, SettingsBesideAnUnusualValueSurviveTheStart) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     write_config(c.content);
-    testing::internal::CaptureStdout();
+    reports.clear();
     SerialPlotter& a = start();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(standard_output(), "");
     EXPECT_EQ(shown(a.fft_window_combo), "Hamming");
     EXPECT_EQ(a.sampling_freq_var->get(), c.sampling_freq);
     if (c.port_in_mapping != nullptr) {
@@ -219,9 +219,9 @@ TEST_F(WindowTest, NumbersThatStandardJsonRefusesGiveTheErrorLineAndTheDefaults)
         R"({"fft_window": "Hamming", "sampling_freq": -.123})", "{\"fft_window\": \"Ham\tming\"}"}) {
     SCOPED_TRACE(content);
     write_config(content);
-    testing::internal::CaptureStdout();
+    reports.clear();
     SerialPlotter& a = start();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = standard_output();
     EXPECT_EQ(out.rfind("Error loading config: Line 1, Column ", 0), 0u) << out;
     EXPECT_EQ(shown(a.fft_window_combo), "Hann");
     EXPECT_EQ(a.wavelet_level_spin->text().toStdString(), "4");
@@ -232,10 +232,9 @@ TEST_F(WindowTest, NumbersThatStandardJsonRefusesGiveTheErrorLineAndTheDefaults)
 
 TEST_F(WindowTest, AFifoOfTheFileNameDoesNotStopTheStart) {
   ASSERT_EQ(::mkfifo((folder / "brenvix_config.json").c_str(), 0600), 0);
-  testing::internal::CaptureStdout();
+  reports.clear();
   SerialPlotter& a = start();
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "Error loading config: Not a regular file: 'brenvix_config.json'\n");
+  EXPECT_EQ(standard_output(), "Error loading config: Not a regular file: 'brenvix_config.json'\n");
   EXPECT_EQ(shown(a.fft_window_combo), "Hann");
 }
 
