@@ -43,9 +43,9 @@
 #include "acquisition/serial_port.h"
 #include "acquisition/trigger_sweep.h"
 #include "text/bounded_ring.h"
+#include "text/time_stamp_prefix.h"
 #include "ui/dialogs.h"
 #include "window/time_axis.h"
-#include "window/time_stamp.h"
 
 class QFrame;
 class QLabel;
@@ -221,7 +221,7 @@ class SerialPlotter : public QObject {
 
   // ------------------------------------------------------------- plot rows and columns
   // Both lists keep the newest `max_plot_buffer_size` rows; the analysis views read raw_plot_data.
-  long long max_plot_buffer_size = 0;  // always equal to max_text_lines
+  long long max_plot_buffer_size = 0;  // always equal to max_text_lines (apply_max_lines)
   PlotRowRing raw_plot_data;
   PlotRowRing plot_data;
   std::vector<std::string> column_names;    // from the last "#setlabel" line with content
@@ -320,6 +320,10 @@ class SerialPlotter : public QObject {
   // The column state as the parser's rules see it, and back into the widgets (window/parser.cpp).
   ColumnState column_state() const;
   void show_column_state(const ColumnState& state);
+  // Sets every bound that Max Lines gives, at construction and when the user chooses another:
+  // max_text_lines (the view's lines), max_plot_buffer_size and the history's bound, all `value`
+  // (window/history.cpp). `max_lines_var` is the box's own copy.
+  void apply_max_lines(long long value);
   // Appends a row to `rows`, first cutting the list to `max_plot_buffer_size` (window/parser.cpp).
   void append_plot_row(PlotRowRing& rows, const PlotRow& row);
   // What the analysis views share (window/analysis_views.cpp): the newest values of the selected

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "analysis/column_window.h"
+#include "analysis/sampling_freq.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/choice_combobox.h"
 #include "ui/handler_guard.h"
@@ -107,7 +108,7 @@ void SerialPlotter::update_fft() {
 }
 
 void SerialPlotter::update_sampling_freq() {
-  if (fs_falls_back(sampling_freq_var->get())) sampling_freq_var->set(1.0);
+  if (fs_falls_back(sampling_freq_var->get())) sampling_freq_var->set(kFallbackFs);
   last_fft_update = 0;
   update_fft();
 }
