@@ -37,6 +37,7 @@
 
 #include "acquisition/column_names.h"
 #include "acquisition/config_file.h"
+#include "acquisition/line_queue.h"
 #include "acquisition/plot_row.h"
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
@@ -170,11 +171,9 @@ class SerialPlotter : public QObject {
   PortSlot serial_port;
   std::atomic<bool> stop_event{false};  // the one stop flag of the reader and the pump
   ReaderThread thread;
-  // Filled by the reader thread, drained whole by the pump; each guarded by its own lock only.
-  std::vector<std::string> text_buffer;
-  std::mutex text_buffer_lock;
-  std::vector<std::string> plot_data_buffer;
-  std::mutex plot_data_buffer_lock;
+  // Filled by the reader thread, drained whole by the pump; each under its own lock only.
+  LineQueue text_buffer;
+  LineQueue plot_data_buffer;
 
   // ------------------------------------------------------------- configuration
   std::string config_file = "brenvix_config.json";  // in the working directory
@@ -317,6 +316,9 @@ class SerialPlotter : public QObject {
   void build_wavelet_tab(const StoredSettings& stored);  // window/wavelet_view.cpp
   void build_emd_tab(const StoredSettings& stored);      // window/emd_view.cpp
 
+  // The parser's step for the row of a numeric line, parsed by process_line_for_plot or already
+  // by the pump's choice of the lines that matter (window/parser.cpp).
+  void process_plot_row(const PlotRow& row);
   // The column state as the parser's rules see it, and back into the widgets (window/parser.cpp).
   ColumnState column_state() const;
   void show_column_state(const ColumnState& state);

@@ -57,6 +57,13 @@ std::string AppTest::view_text() const {
   return app->text->toPlainText().toStdString();
 }
 
+void AppTest::queue_lines(const std::vector<std::string>& lines, Queues to) {
+  LineBatch batch;
+  for (const std::string& line : lines) batch.add_line(line);
+  if (to != Queues::plot) app->text_buffer.append(batch);
+  if (to != Queues::text) app->plot_data_buffer.append(batch);
+}
+
 }  // namespace brenvix::test
 
 // One application for the whole program, on the offscreen platform.

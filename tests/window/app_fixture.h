@@ -79,6 +79,9 @@ class AppTest : public ::testing::Test {
   // Creates the application object (reading the configuration file as it is now).
   SerialPlotter& start();
   std::string view_text() const;
+  // Queues `lines` as the reader does, one queued line each, to the queues `to` names.
+  enum class Queues { text_and_plot, text, plot };
+  void queue_lines(const std::vector<std::string>& lines, Queues to = Queues::text_and_plot);
 
   std::filesystem::path folder;
   std::filesystem::path previous_folder;
