@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "acquisition/config_file.h"
+#include "analysis/sampling_freq.h"
 #include "text/number_syntax.h"
 
 namespace brenvix {
@@ -38,20 +40,25 @@ std::string text_or(const Json::Value* value, const char* fallback) {
   return value != nullptr && value->isString() ? value->asString() : std::string(fallback);
 }
 
-double sampling_freq_from(const Json::Value* value) {
-  if (value == nullptr) return config_default::sampling_freq;
-  switch (value->type()) {
+// The stored Fs converted to a double: a number, a truth value or a text holding a number.
+std::optional<double> sampling_freq_read(const Json::Value& value) {
+  switch (value.type()) {
     case Json::intValue:
     case Json::uintValue:
     case Json::realValue:
-      return value->asDouble();
+      return value.asDouble();
     case Json::booleanValue:
-      return value->asBool() ? 1.0 : 0.0;
+      return value.asBool() ? 1.0 : 0.0;
     case Json::stringValue:
-      return parse_number_field(value->asString()).value_or(config_default::sampling_freq);
+      return parse_number_field(value.asString());
     default:
-      return config_default::sampling_freq;
+      return std::nullopt;
   }
+}
+
+double sampling_freq_from(const Json::Value* value) {
+  if (value == nullptr) return config_default::sampling_freq;
+  return fs_as_read(sampling_freq_read(*value));
 }
 
 bool is_nan_word(std::string_view text) {

@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "acquisition/line_grammar.h"
+#include "text/time_stamp_prefix.h"
 
 namespace brenvix {
-
-std::string_view cut_time_stamp_prefix(std::string_view entry) {
-  if (!entry.starts_with('[')) return entry;
-  const std::size_t close = entry.find("] ");
-  return close == std::string_view::npos ? entry : entry.substr(close + 2);
-}
 
 PlotRows rebuild_plot_rows(std::span<const std::string> history_lines, ColumnState& columns,
                            const LabelReplayed& on_label) {

@@ -1,23 +1,19 @@
 #pragma once
 // Rebuilding the plot rows from the history of shown lines, after the user chose another column.
 //
-// It differs from the live parser on purpose: a time-stamp prefix is cut off, empty fields are
-// dropped (so "1,,2" gives 1, 2 and ",,," a row with no values), the choice list gets no default
-// names, and label lines are replayed in history order, so the selection follows them. Pure
-// functions; the caller copies the history under its lock and parses the copy outside it.
+// It differs from the live parser on purpose: a time-stamp prefix is cut off
+// (cut_time_stamp_prefix), empty fields are dropped (so "1,,2" gives 1, 2 and ",,," a row with no
+// values), the choice list gets no default names, and label lines are replayed in history order,
+// so the selection follows them. Pure functions; the caller copies the history under its lock and parses the
+// copy outside it.
 #include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "acquisition/column_names.h"
 #include "acquisition/plot_row.h"
 
 namespace brenvix {
-
-// The line of one history entry: for an entry that begins with "[" and holds "] ", the text after
-// the first "] "; otherwise the whole entry. A prefix is known only by this shape.
-std::string_view cut_time_stamp_prefix(std::string_view entry);
 
 // Called after each replayed label line with content, with the column state that line left. The
 // caller shows that state and requests a time-plot redraw with the rate limit reset, as for a

@@ -11,38 +11,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "text/line_batch.h"
 
 namespace brenvix {
-
-// Decoded lines stored back to back in one text with the end of each line, so that gathering the
-// lines of a read costs no allocation per line; the reader copies each line once into each queue.
-class LineBatch {
- public:
-  std::size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
-
-  // Line `index` (< size()), valid until the batch changes.
-  std::string_view line(std::size_t index) const {
-    const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return {text_.data() + begin, ends_[index] - begin};
-  }
-
-  // Forgets the lines and keeps the storage for the next read.
-  void clear() {
-    text_.clear();
-    ends_.clear();
-  }
-
- private:
-  friend class LineAssembler;
-  // Decodes `bytes` and adds one line per line feed, plus the text after the last line feed as a
-  // piece when any is left.
-  void add_decoded(std::string_view bytes);
-
-  std::string text_;
-  std::vector<std::size_t> ends_;  // offset in text_ just past each line
-};
 
 class LineAssembler {
  public:

@@ -10,16 +10,25 @@
 // costs a few thousand parses: the lists, the column names and the drawings end up as if every
 // line had been parsed in an instant.
 #include <cstddef>
-#include <span>
-#include <string>
 #include <vector>
+
+#include "acquisition/plot_row.h"
+#include "text/line_batch.h"
 
 namespace brenvix {
 
-// The positions, in order, of the lines of `batch` that can change anything: every label line,
-// the first numeric line of the batch and of each run after a label line, and the newest `bound`
-// numeric lines of each run. Lines are classified by the line grammar; `values` is scratch space.
-std::vector<std::size_t> lines_that_matter(std::span<const std::string> batch, std::size_t bound,
-                                           std::vector<double>& values);
+// One line of a batch that can change anything: a label line, to be parsed by the caller, or a
+// numeric line already parsed into its row.
+struct LineThatMatters {
+  std::size_t index = 0;  // position in the batch
+  PlotRow row;            // the numeric line's row; null for a label line
+};
+
+// The lines of `batch` that can change anything, in order: every label line, the first numeric
+// line of the batch and of each run after a label line, and the newest `bound` numeric lines of
+// each run. Lines are classified by the line grammar; each numeric line found is parsed once, here.
+// `values` is scratch space.
+std::vector<LineThatMatters> lines_that_matter(const LineBatch& batch, std::size_t bound,
+                                               std::vector<double>& values);
 
 }  // namespace brenvix

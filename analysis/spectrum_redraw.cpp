@@ -14,15 +14,6 @@ std::string_view scale_of(std::string_view part) {
 
 }  // namespace
 
-bool fs_falls_back(std::optional<double> fs_read) {
-  // NaN is not <= 0, so it does not fall back: it is refused later, where the bins are placed.
-  return !fs_read || *fs_read <= 0.0;
-}
-
-double spectrum_fs(std::optional<double> fs_read) {
-  return fs_falls_back(fs_read) ? 1.0 : *fs_read;
-}
-
 std::optional<AxisScales> spectrum_scales(std::string_view scale_text) {
   const std::size_t first_dash = scale_text.find('-');
   if (first_dash == std::string_view::npos) return std::nullopt;

@@ -7,15 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/sampling_freq.h"
+
 namespace brenvix {
-
-// Fs of one redraw from the Fs field as read (nullopt: the text is no number): 1.0 when the read
-// failed or gave a value <= 0, else the value itself, infinity and NaN included.
-double spectrum_fs(std::optional<double> fs_read);
-
-// True when the Fs field's handler writes 1.0 back into the field: exactly the reads that
-// spectrum_fs replaces by 1.0.
-bool fs_falls_back(std::optional<double> fs_read);
 
 // The axis scales from the scale text split at every "-": the x scale is "log" when the first
 // part contains "log" (case-sensitive), else "linear"; the y scale likewise from the second part.

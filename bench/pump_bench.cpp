@@ -51,15 +51,13 @@ void BM_TextStepForBatch(benchmark::State& state) {
   auto* app = new brenvix::SerialPlotter(&root);
   root.resize(1000, 700);
   root.show();
-  app->max_text_lines = state.range(1);
-  app->full_text_history.set_bound(static_cast<std::size_t>(state.range(1)));  // as Max Lines sets both
+  app->max_lines_var->set(state.range(1));
+  app->update_max_lines();
   app->timestamp_var->set(true);
-  std::vector<std::string> batch(lines, "1234,5678,9\n");
+  brenvix::LineBatch batch;
+  for (std::size_t i = 0; i < lines; ++i) batch.add_line("1234,5678,9\n");
   for (auto _ : state) {
-    {
-      std::lock_guard lock(app->text_buffer_lock);
-      app->text_buffer = batch;
-    }
+    app->text_buffer.append(batch);
     app->process_text_buffer();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * lines));
@@ -100,14 +98,15 @@ void BM_TickAfterLongFreeze(benchmark::State& state) {
     state.PauseTiming();
     app->toggle_freeze();
     std::thread reader([&] {
+      // In batches of the lines of one read of 64 KiB, as the reader appends them.
+      brenvix::LineBatch read;
       for (std::size_t i = 0; i < lines; ++i) {
-        std::string line = numbered_line(i, 40);
-        {
-          std::lock_guard lock(app->text_buffer_lock);
-          app->text_buffer.push_back(line);
+        read.add_line(numbered_line(i, 40));
+        if (read.size() == 1600 || i + 1 == lines) {
+          app->text_buffer.append(read);
+          app->plot_data_buffer.append(read);
+          read.clear();
         }
-        std::lock_guard lock(app->plot_data_buffer_lock);
-        app->plot_data_buffer.push_back(std::move(line));
       }
     });
     reader.join();

@@ -10,11 +10,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "acquisition/line_queue.h"
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
@@ -27,14 +26,10 @@ namespace {
 using namespace brenvix;
 using brenvix::bench::LineStream;
 
-std::size_t take_bytes(std::vector<std::string>& queue, std::mutex& lock) {
-  std::vector<std::string> taken;
-  {
-    std::lock_guard guard(lock);
-    taken.swap(queue);
-  }
+std::size_t take_bytes(LineQueue& queue) {
+  const LineBatch taken = queue.take_all();
   std::size_t bytes = 0;
-  for (const std::string& line : taken) bytes += line.size();
+  for (std::size_t i = 0; i < taken.size(); ++i) bytes += taken.line(i).size();
   return bytes;
 }
 
@@ -43,18 +38,15 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   PortSlot serial_port;
   serial_port.set(SerialPort::open(device.path(), 115200));
   std::atomic<bool> stop_event{false};
-  std::vector<std::string> text_buffer;
-  std::mutex text_buffer_lock;
-  std::vector<std::string> plot_data_buffer;
-  std::mutex plot_data_buffer_lock;
+  LineQueue text_buffer;
+  LineQueue plot_data_buffer;
   ReaderThread reader;
   std::atomic<pthread_t> reader_handle{};
   std::atomic<bool> reader_started{false};
   reader.start([&] {
     reader_handle = pthread_self();
     reader_started = true;
-    run_reader(stop_event, serial_port,
-               {text_buffer, text_buffer_lock, plot_data_buffer, plot_data_buffer_lock});
+    run_reader(stop_event, serial_port, {text_buffer, plot_data_buffer});
   });
 
   while (!reader_started) std::this_thread::yield();
@@ -68,8 +60,8 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
     bool stalled = false;
     while (text_bytes < stream.iteration_bytes() || plot_bytes < stream.iteration_bytes()) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      const std::size_t text_taken = take_bytes(text_buffer, text_buffer_lock);
-      const std::size_t plot_taken = take_bytes(plot_data_buffer, plot_data_buffer_lock);
+      const std::size_t text_taken = take_bytes(text_buffer);
+      const std::size_t plot_taken = take_bytes(plot_data_buffer);
       text_bytes += text_taken;
       plot_bytes += plot_taken;
       const auto now = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bench/offscreen_main.h"
 #include "ui/plot/figure_canvas.h"
@@ -35,10 +36,9 @@ std::unique_ptr<brenvix::RootWindow> make_window(brenvix::SerialPlotter*& app, l
     std::lock_guard lock(app->history_lock);
     for (const auto& line : lines) app->full_text_history.push_back(line);
   }
-  {
-    std::lock_guard lock(app->plot_data_buffer_lock);
-    for (const auto& line : lines) app->plot_data_buffer.push_back(line.substr(15));
-  }
+  brenvix::LineBatch received;
+  for (const auto& line : lines) received.add_line(std::string_view(line).substr(15));
+  app->plot_data_buffer.append(received);
   app->process_plot_buffer();
   return root;
 }
@@ -70,15 +70,18 @@ void BM_ColumnChangeRebuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ColumnChangeRebuild)->Unit(benchmark::kMillisecond);
 
+// `count` copies of `line`, as the reader queues them.
+brenvix::LineBatch repeated(std::size_t count, std::string_view line) {
+  brenvix::LineBatch batch;
+  for (std::size_t i = 0; i < count; ++i) batch.add_line(line);
+  return batch;
+}
+
 // Times the plot step of one tick over `batch`, queued afresh before each run.
-void time_plot_step(benchmark::State& state, brenvix::SerialPlotter& app,
-                    const std::vector<std::string>& batch) {
+void time_plot_step(benchmark::State& state, brenvix::SerialPlotter& app, const brenvix::LineBatch& batch) {
   for (auto _ : state) {
     state.PauseTiming();
-    {
-      std::lock_guard lock(app.plot_data_buffer_lock);
-      app.plot_data_buffer = batch;
-    }
+    app.plot_data_buffer.append(batch);
     state.ResumeTiming();
     app.process_plot_buffer();
   }
@@ -91,7 +94,7 @@ void BM_PlotStepParse(benchmark::State& state) {
   const auto root = make_window(app, 1'000);
   app->max_lines_var->set(100'000);
   app->update_max_lines();
-  time_plot_step(state, *app, std::vector<std::string>(100'000, "1.234,56.78,-9.1e2\n"));
+  time_plot_step(state, *app, repeated(100'000, "1.234,56.78,-9.1e2\n"));
 }
 BENCHMARK(BM_PlotStepParse)->Unit(benchmark::kMillisecond);
 
@@ -99,7 +102,7 @@ BENCHMARK(BM_PlotStepParse)->Unit(benchmark::kMillisecond);
 void BM_PlotStepAfterFreeze(benchmark::State& state) {
   brenvix::SerialPlotter* app = nullptr;
   const auto root = make_window(app, 1'000);
-  time_plot_step(state, *app, std::vector<std::string>(3'000'000, "1.234,56.78,-9.1e2\n"));
+  time_plot_step(state, *app, repeated(3'000'000, "1.234,56.78,-9.1e2\n"));
 }
 BENCHMARK(BM_PlotStepAfterFreeze)->Unit(benchmark::kMillisecond);
 

@@ -13,6 +13,7 @@
 #include "acquisition/line_grammar.h"
 #include "fuzz/fuzz_check.h"
 #include "text/number_syntax.h"
+#include "text/time_stamp_prefix.h"
 
 namespace {
 

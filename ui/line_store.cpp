@@ -13,24 +13,21 @@ namespace brenvix {
 namespace {
 
 // Where the kept text of a batch begins: just after the line feed that is max_lines-th from the
-// end, when the batch holds that many.
-struct Cut {
-  std::size_t piece = 0;
-  std::size_t offset = 0;
-};
-
-std::optional<Cut> find_cut(std::span<const std::string> pieces, long long max_lines) {
+// end, when the batch holds that many. `line_at(i)` gives piece i as a string_view.
+template <class LineAt>
+KeptText find_kept_text(std::size_t count, LineAt line_at, long long max_lines) {
+  if (max_lines < 1) return KeptText{count, std::nullopt};
   long long to_find = max_lines;
-  for (std::size_t i = pieces.size(); i-- > 0;) {
-    const std::string_view piece = pieces[i];
+  for (std::size_t i = count; i-- > 0;) {
+    const std::string_view piece = line_at(i);
     for (std::size_t end = piece.size(); end > 0;) {
       const std::size_t line_feed = piece.rfind('\n', end - 1);
       if (line_feed == std::string_view::npos) break;
-      if (--to_find == 0) return Cut{i, line_feed + 1};
+      if (--to_find == 0) return KeptText{i, piece.size() - (line_feed + 1)};
       end = line_feed;
     }
   }
-  return std::nullopt;
+  return KeptText{};
 }
 
 // `text` with every byte that is not part of valid UTF-8 replaced by U+FFFD.
@@ -65,10 +62,14 @@ bool valid_utf8(std::string_view text) {
 
 }  // namespace
 
-std::size_t first_kept_piece(std::span<const std::string> pieces, long long max_lines) {
-  if (max_lines < 1) return pieces.size();
-  const auto cut = find_cut(pieces, max_lines);
-  return cut ? cut->piece : 0;
+KeptText kept_text(std::span<const std::string> pieces, long long max_lines) {
+  return find_kept_text(
+      pieces.size(), [&](std::size_t i) { return std::string_view(pieces[i]); }, max_lines);
+}
+
+KeptText kept_text(const LineBatch& pieces, long long max_lines) {
+  return find_kept_text(
+      pieces.size(), [&](std::size_t i) { return pieces.line(i); }, max_lines);
 }
 
 LineStore::LineStore() : starts_(std::numeric_limits<std::size_t>::max()), cells_(starts_.bound()) {
@@ -76,6 +77,11 @@ LineStore::LineStore() : starts_(std::numeric_limits<std::size_t>::max()), cells
 }
 
 void LineStore::append(std::span<const std::string> pieces, long long max_lines) {
+  const KeptText kept = kept_text(pieces, max_lines);
+  append(pieces.subspan(std::min(kept.first_piece, pieces.size())), max_lines, kept);
+}
+
+void LineStore::append(std::span<const std::string> pieces, long long max_lines, const KeptText& kept) {
   if (max_lines < 1) {
     clear();
     return;
@@ -86,16 +92,14 @@ void LineStore::append(std::span<const std::string> pieces, long long max_lines)
     starts_.set_bound(bound);
     cells_.set_bound(bound);
   }
-  std::size_t from = 0;
   std::size_t offset = 0;
-  if (const auto cut = find_cut(pieces, max_lines)) {
+  if (kept.tail_bytes && !pieces.empty()) {
     // Every line held now, and everything before the cut, would be trimmed at once.
     clear();
-    from = cut->piece;
-    offset = cut->offset;
+    offset = pieces.front().size() - std::min(*kept.tail_bytes, pieces.front().size());
   }
-  for (std::size_t i = from; i < pieces.size(); ++i) {
-    const std::string_view text = std::string_view(pieces[i]).substr(i == from ? offset : 0);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const std::string_view text = std::string_view(pieces[i]).substr(i == 0 ? offset : 0);
     if (!valid_utf8(text)) {
       append_text(replace_invalid(text), max_lines);
     } else {

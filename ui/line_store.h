@@ -13,19 +13,31 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "text/bounded_ring.h"
+#include "text/line_batch.h"
 
 namespace brenvix {
 
-// The index of the first of `pieces` whose text can still be among the last `max_lines` lines
-// (counted as line feeds plus one) once they are all appended: the one holding the line feed
-// that starts the kept lines, or 0 when the pieces hold fewer line feeds than that; pieces.size()
-// when max_lines < 1 keeps nothing. Scans only what it returns.
-std::size_t first_kept_piece(std::span<const std::string> pieces, long long max_lines);
+// Which text of a batch of pieces can still be among the last `max_lines` lines (counted as line
+// feeds plus one) once they are all appended. Found once per batch, by whoever prepares the batch
+// for the view, and handed to LineStore::append with the pieces from `first_piece` on; a piece may
+// gain a prefix in between (a time stamp, which holds no line feed), since the cut is counted from
+// the piece's end.
+struct KeptText {
+  // The piece holding the line feed that starts the kept lines, or 0 when the pieces hold fewer
+  // line feeds than that; the count of pieces when max_lines < 1 keeps nothing.
+  std::size_t first_piece = 0;
+  // Set when the batch alone holds `max_lines` line feeds: every line held before it is dropped,
+  // and of the first piece only its last `tail_bytes` bytes are kept. Scans only what it returns.
+  std::optional<std::size_t> tail_bytes;
+};
+KeptText kept_text(std::span<const std::string> pieces, long long max_lines);
+KeptText kept_text(const LineBatch& pieces, long long max_lines);
 
 class LineStore {
  public:
@@ -35,6 +47,8 @@ class LineStore {
   // lines until at most `max_lines` are left (below 1: everything goes and one empty line is
   // left). Bytes that are not UTF-8 are stored as U+FFFD.
   void append(std::span<const std::string> pieces, long long max_lines);
+  // The same with the batch's kept text already found: `pieces` are those from kept.first_piece on.
+  void append(std::span<const std::string> pieces, long long max_lines, const KeptText& kept);
 
   // Drops every line; one empty line is left. Serial numbers go on counting.
   void clear();

@@ -66,11 +66,16 @@ TextView::TextView(int height_lines, int width_chars, QWidget* parent)
 TextView::~TextView() = default;
 
 void TextView::append_lines(std::span<const std::string> lines, long long max_lines) {
+  const KeptText kept = kept_text(lines, max_lines);
+  append_lines(lines.subspan(std::min(kept.first_piece, lines.size())), max_lines, kept);
+}
+
+void TextView::append_lines(std::span<const std::string> lines, long long max_lines, const KeptText& kept) {
   const bool announce = QAccessible::isActive();
   const int old_count = announce ? character_count() : 0;
   const QString dropped = announce ? text_to_be_dropped(lines, max_lines) : QString();
   const bool held_selection = has_selection();
-  store_.append(lines, max_lines);
+  store_.append(lines, max_lines, kept);
   rows_.forget_before(store_.first_serial());
   read_only_ = true;
   screen_rows_valid_ = false;

@@ -49,6 +49,9 @@ class TextView : public QAbstractScrollArea {
   // one), becomes read-only and scrolls to the end. The selection stays where it is, unless
   // its lines are dropped. Costs what the kept pieces hold, however many precede them.
   void append_lines(std::span<const std::string> lines, long long max_lines);
+  // The same with the batch's kept text already found (kept_text): `lines` are the batch's pieces
+  // from kept.first_piece on, so the pieces before them need not exist.
+  void append_lines(std::span<const std::string> lines, long long max_lines, const KeptText& kept);
   // Empties the view (Clear Data); read-only afterwards.
   void clear();
 

@@ -97,8 +97,7 @@ void SerialPlotter::disconnect_serial() {
 }
 
 void SerialPlotter::reader_loop() {
-  run_reader(stop_event, serial_port,
-             ReaderTargets{text_buffer, text_buffer_lock, plot_data_buffer, plot_data_buffer_lock});
+  run_reader(stop_event, serial_port, ReaderTargets{text_buffer, plot_data_buffer});
 }
 
 }  // namespace brenvix

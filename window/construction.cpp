@@ -41,13 +41,9 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
 
   sampling_freq_var = new DoubleVar(stored.sampling_freq, this);
 
-  max_text_lines = stored.max_text_lines;
-  max_plot_buffer_size = max_text_lines;
-  plot_sample_size = stored.plot_sample_size;
   // The stores grow with what they hold, so a bound of twenty million costs nothing up front.
-  full_text_history.set_bound(ring_bound(max_text_lines));
-  raw_plot_data.set_bound(ring_bound(max_plot_buffer_size));
-  plot_data.set_bound(ring_bound(max_plot_buffer_size));
+  apply_max_lines(stored.max_text_lines);
+  plot_sample_size = stored.plot_sample_size;
 
   build_window(stored);
   schedule_gui_update();

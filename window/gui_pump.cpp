@@ -9,6 +9,7 @@
 #include <span>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -30,21 +31,22 @@ namespace {
 // the system: millions of small frees and the trim would otherwise hold up the window.
 constexpr std::size_t kLargeBatch = 100000;
 
-// Takes a large `batch` away to be freed that way; a smaller one is left to its owner.
-void release(std::vector<std::string>&& batch) {
+// Takes a large batch of lines away to be freed that way; a smaller one is left to its owner.
+template <class Batch>
+void release(Batch&& batch) {
   if (batch.size() < kLargeBatch) return;
-  auto lines = std::make_shared<std::vector<std::string>>(std::move(batch));
-  // After the tick, when the plot step has freed its copy of the lines as well.
-  QTimer::singleShot(0, [lines]() mutable {
+  auto owned = std::make_shared<std::decay_t<Batch>>(std::move(batch));
+  // After the tick, when the other queue's batch has been taken and parsed as well.
+  QTimer::singleShot(0, [owned]() mutable {
     try {
-      std::thread([lines = std::move(lines)]() mutable {
-        lines.reset();
+      std::thread([owned = std::move(owned)]() mutable {
+        owned.reset();
 #if defined(__GLIBC__)
         malloc_trim(0);
 #endif
       }).detach();
     } catch (const std::system_error&) {
-      lines.reset();  // no thread to be had: freed here, as a small batch is
+      owned.reset();  // no thread to be had: freed here, as a small batch is
     }
   });
 }
@@ -65,52 +67,53 @@ void SerialPlotter::schedule_gui_update() {
 
 void SerialPlotter::process_text_buffer() {
   if (freeze_updates) return;
-  std::vector<std::string> batch;
-  {
-    std::lock_guard lock(text_buffer_lock);
-    if (text_buffer.empty()) return;
-    batch.swap(text_buffer);
-  }
+  LineBatch batch = text_buffer.take_all();
+  if (batch.empty()) return;
   // Only lines that can still be kept are stamped and stored: the history keeps its newest
   // `bound` entries, the view its last max_text_lines lines. The result is the same as showing
   // every line and trimming afterwards, at the cost of what is kept.
   const std::size_t history_from = batch.size() - std::min(batch.size(), full_text_history.bound());
-  const std::size_t view_from = first_kept_piece(batch, max_text_lines);
-  if (timestamp_var->get()) {
-    for (std::size_t i = std::min(history_from, view_from); i < batch.size(); ++i) {
-      std::string shown;
-      shown.reserve(16 + batch[i].size());
-      time_stamps_.append_prefix(std::chrono::system_clock::now(), shown);
-      batch[i] = std::move(shown += batch[i]);
+  const KeptText kept = kept_text(batch, max_text_lines);
+  const std::size_t from = std::min(history_from, kept.first_piece);
+  std::vector<std::string> shown(batch.size() - from);
+  const bool stamped = timestamp_var->get();
+  for (std::size_t i = from; i < batch.size(); ++i) {
+    std::string& line = shown[i - from];
+    if (stamped) {
+      line.reserve(16 + batch.line(i).size());
+      time_stamps_.append_prefix(std::chrono::system_clock::now(), line);
     }
+    line += batch.line(i);
   }
   for (std::size_t i = history_from; i < batch.size(); ++i) {
     std::lock_guard lock(history_lock);
-    full_text_history.push_back(batch[i]);
+    full_text_history.push_back(shown[i - from]);
   }
-  text->append_lines(std::span(batch).subspan(view_from), max_text_lines);
+  text->append_lines(std::span(shown).subspan(kept.first_piece - from), max_text_lines, kept);
   release(std::move(batch));
+  release(std::move(shown));
 }
 
 void SerialPlotter::process_plot_buffer() {
   if (freeze_updates) return;
-  std::vector<std::string> batch;
-  {
-    std::lock_guard lock(plot_data_buffer_lock);
-    if (plot_data_buffer.empty()) return;
-    batch.swap(plot_data_buffer);
-  }
+  LineBatch batch = plot_data_buffer.take_all();
+  if (batch.empty()) return;
   // No error guard: an error ends the batch here, and the pump drops the rest with it.
   const std::size_t bound = ring_bound(max_plot_buffer_size);
   // A bound too large for 4 * bound + 64 to fit holds any batch.
   const bool every_line_counts = bound > (SIZE_MAX - 64) / 4 || batch.size() <= 4 * bound + 64;
   if (trigger.trigger_enabled() || every_line_counts) {
-    for (const auto& line : batch) process_line_for_plot(line);
+    for (std::size_t i = 0; i < batch.size(); ++i) process_line_for_plot(batch.line(i));
   } else {
     // A batch far longer than the rows kept (after a freeze): only the lines that can change
-    // anything are parsed; the trigger, when on, needs every row.
-    for (const std::size_t i : lines_that_matter(batch, bound, parse_values_))
-      process_line_for_plot(batch[i]);
+    // anything are parsed, each once; the trigger, when on, needs every row.
+    for (const LineThatMatters& line : lines_that_matter(batch, bound, parse_values_)) {
+      if (line.row) {
+        process_plot_row(line.row);
+      } else {
+        process_line_for_plot(batch.line(line.index));
+      }
+    }
   }
   if (plot_column) update_plot();
   release(std::move(batch));

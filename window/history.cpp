@@ -67,16 +67,22 @@ void SerialPlotter::update_max_lines() {
     max_lines_var->set(max_text_lines);  // the box shows the last valid bound again
     return;
   }
-  max_text_lines = *value;
-  max_plot_buffer_size = *value;
+  apply_max_lines(*value);
+}
+
+void SerialPlotter::apply_max_lines(long long value) {
+  max_text_lines = value;
+  max_plot_buffer_size = value;
+  const std::size_t bound = ring_bound(value);
   {
     std::lock_guard lock(history_lock);
-    full_text_history.set_bound(ring_bound(max_text_lines));
+    full_text_history.set_bound(bound);
   }
-  // raw_plot_data is cut by its next append; the text view by the next tick that inserts lines.
-  if (plot_data.size() > ring_bound(max_plot_buffer_size)) {
-    plot_data.set_bound(ring_bound(max_plot_buffer_size));
-  }
+  // plot_data is cut at once (a trigger sweep raises its bound again when it shows more rows);
+  // raw_plot_data takes the bound now only when that drops nothing, else it is cut by its next
+  // append (append_plot_row). The text view is trimmed by the next tick that inserts lines.
+  plot_data.set_bound(bound);
+  if (raw_plot_data.size() <= bound) raw_plot_data.set_bound(bound);
 }
 
 }  // namespace brenvix

@@ -44,15 +44,9 @@ void SerialPlotter::clear_data() {
   } catch (...) {
   }
   if (!yes) return;
-  // One lock after the other; each queue gives its memory back with its lines.
-  {
-    std::lock_guard lock(text_buffer_lock);
-    std::vector<std::string>().swap(text_buffer);
-  }
-  {
-    std::lock_guard lock(plot_data_buffer_lock);
-    std::vector<std::string>().swap(plot_data_buffer);
-  }
+  // One queue after the other; each gives its memory back with its lines.
+  text_buffer.clear();
+  plot_data_buffer.clear();
   {
     std::lock_guard lock(history_lock);
     full_text_history.clear();

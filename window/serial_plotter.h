@@ -38,6 +38,7 @@
 
 #include "acquisition/column_names.h"
 #include "acquisition/config_file.h"
+#include "acquisition/line_queue.h"
 #include "acquisition/plot_row.h"
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
@@ -45,10 +46,10 @@
 #include "acquisition/trigger_sweep.h"
 #include "text/bounded_ring.h"
 #include "text/report_line.h"
+#include "text/time_stamp_prefix.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
 #include "window/time_axis.h"
-#include "window/time_stamp.h"
 
 class QFrame;
 class QLabel;
@@ -182,11 +183,9 @@ class SerialPlotter : public QObject {
   PortSlot serial_port;
   std::atomic<bool> stop_event{false};  // the one stop flag of the reader and the pump
   ReaderThread thread;
-  // Filled by the reader thread, drained whole by the pump; each guarded by its own lock only.
-  std::vector<std::string> text_buffer;
-  std::mutex text_buffer_lock;
-  std::vector<std::string> plot_data_buffer;
-  std::mutex plot_data_buffer_lock;
+  // Filled by the reader thread, drained whole by the pump; each under its own lock only.
+  LineQueue text_buffer;
+  LineQueue plot_data_buffer;
 
   // ------------------------------------------------------------- configuration
   std::string config_file = "brenvix_config.json";  // in the working directory
@@ -233,7 +232,7 @@ class SerialPlotter : public QObject {
 
   // ------------------------------------------------------------- plot rows and columns
   // Both lists keep the newest `max_plot_buffer_size` rows; the analysis views read raw_plot_data.
-  long long max_plot_buffer_size = 0;  // always equal to max_text_lines
+  long long max_plot_buffer_size = 0;  // always equal to max_text_lines (apply_max_lines)
   PlotRowRing raw_plot_data;
   PlotRowRing plot_data;
   std::vector<std::string> column_names;    // from the last "#setlabel" line with content
@@ -345,9 +344,16 @@ class SerialPlotter : public QObject {
   // (window/spectrum_view.cpp); the Plot and FFT tabs each have one.
   AnyTextSpinBox* add_fs_field(ControlRow& row, const Label& caption);
 
+  // The parser's step for the row of a numeric line, parsed by process_line_for_plot or already
+  // by the pump's choice of the lines that matter (window/parser.cpp).
+  void process_plot_row(const PlotRow& row);
   // The column state as the parser's rules see it, and back into the widgets (window/parser.cpp).
   ColumnState column_state() const;
   void show_column_state(const ColumnState& state);
+  // Sets every bound that Max Lines gives, at construction and when the user chooses another:
+  // max_text_lines (the view's lines), max_plot_buffer_size and the history's bound, all `value`
+  // (window/history.cpp). `max_lines_var` is the box's own copy.
+  void apply_max_lines(long long value);
   // Appends a row to `rows`, first cutting the list to `max_plot_buffer_size` (window/parser.cpp).
   void append_plot_row(PlotRowRing& rows, const PlotRow& row);
   // What the analysis views share (window/analysis_views.cpp): the newest values of the selected

@@ -7,6 +7,7 @@
 
 #include "analysis/column_window.h"
 #include "analysis/format_general.h"
+#include "analysis/sampling_freq.h"
 #include "analysis/spectrum_redraw.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/choice_combobox.h"
@@ -118,7 +119,7 @@ void SerialPlotter::update_fft() {
 }
 
 void SerialPlotter::update_sampling_freq() {
-  if (fs_falls_back(sampling_freq_var->get())) sampling_freq_var->set(1.0);
+  if (fs_falls_back(sampling_freq_var->get())) sampling_freq_var->set(kFallbackFs);
   last_fft_update = 0;
   update_fft();
 }

@@ -6,7 +6,11 @@
 
 #include "acquisition/sweep_gap.h"
 #include "analysis/column_window.h"
+#include "analysis/sampling_freq.h"
+#include "ui/any_text_spinbox.h"
+#include "ui/choice_combobox.h"
 #include "ui/control_row.h"
+#include "ui/handler_guard.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure.h"
 #include "ui/plot/figure_canvas.h"
@@ -51,8 +55,8 @@ void SerialPlotter::update_plot() {
       column_window(plot_data, *plot_column, static_cast<std::size_t>(std::max(1LL, plot_sample_size)));
   if (y.empty()) return;
   // Fs as it reads now, applied or not; the time axis needs a positive one.
-  const double fs = sampling_freq_var->get().value_or(1.0);
-  const bool use_time_axis = plot_xaxis_var->get() == "Time" && fs > 0;
+  const double fs = fs_as_read(sampling_freq_var->get());
+  const bool use_time_axis = plot_xaxis_var->get() == "Time" && fs_gives_time_axis(fs);
   const std::size_t covered = covered_entries(plot_sample_size, y.size());
   refresh_time_axis(time_axis, plot_sample_size, covered, use_time_axis, fs);
   // A window without room for a value (only a hand-edited settings file sets one) draws nothing.

@@ -19,21 +19,6 @@ std::vector<std::vector<double>> values_of(const PlotRows& rows) {
   return out;
 }
 
-TEST(HistoryRebuild, CutsTheTimeStampPrefixByItsShape) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"[12:00:00.000] 1,2,3\n", "1,2,3\n"},
-      {"[ok] 4,5\n", "4,5\n"},
-      {"[a] [b] 1\n", "[b] 1\n"},  // only the first "] " counts
-      {"[] 1\n", "1\n"},
-      {"[x]] 1\n", "1\n"},
-      {"[ok]4,5\n", "[ok]4,5\n"},  // no "] "
-      {"x [a] 1\n", "x [a] 1\n"},  // does not begin with "["
-      {"[", "["},
-      {"", ""},
-  };
-  for (const auto& [entry, line] : cases) EXPECT_EQ(cut_time_stamp_prefix(entry), line) << entry;
-}
-
 // Where the rebuild and the live parser part ways, entry by entry.
 TEST(HistoryRebuild, DiffersFromTheLiveParser) {
   struct Case {

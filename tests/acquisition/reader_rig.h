@@ -1,15 +1,15 @@
 #pragma once
-// The reader wired up as the application wires it: a port slot, the stop flag, the two queues with
-// their locks and a reader thread, reading from a pseudo-terminal device. The port's reads are
+// The reader wired up as the application wires it: a port slot, the stop flag, the two queues and
+// a reader thread, reading from a pseudo-terminal device. The port's reads are
 // watched, so that a test can wait for the reader to be inside a read or to have taken its bytes.
 #include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "acquisition/line_queue.h"
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
@@ -25,17 +25,15 @@ struct ReaderRig {
   PortSlot serial_port;
   std::atomic<bool> stop_event{false};
   ReaderThread thread;
-  std::vector<std::string> text_buffer;
-  std::mutex text_buffer_lock;
-  std::vector<std::string> plot_data_buffer;
-  std::mutex plot_data_buffer_lock;
+  LineQueue text_buffer;
+  LineQueue plot_data_buffer;
 
   ~ReaderRig() {
     disconnect();
     thread.wait();
   }
 
-  ReaderTargets targets() { return {text_buffer, text_buffer_lock, plot_data_buffer, plot_data_buffer_lock}; }
+  ReaderTargets targets() { return {text_buffer, plot_data_buffer}; }
 
   // Opens the device, waits for a reader still ending, then starts a fresh one (the connect order).
   void connect(long long baudrate = 115200) {
@@ -52,13 +50,10 @@ struct ReaderRig {
     serial_port.reset();
   }
 
-  std::vector<std::string> take_text() { return take(text_buffer, text_buffer_lock); }
-  std::vector<std::string> take_plot() { return take(plot_data_buffer, plot_data_buffer_lock); }
+  std::vector<std::string> take_text() { return take(text_buffer); }
+  std::vector<std::string> take_plot() { return take(plot_data_buffer); }
 
-  std::size_t text_count() {
-    std::lock_guard lock(text_buffer_lock);
-    return text_buffer.size();
-  }
+  std::size_t text_count() { return text_buffer.size(); }
 
   // Waits until the text queue holds at least `count` lines, or `limit` passed.
   bool wait_for_text(std::size_t count, std::chrono::milliseconds limit = std::chrono::milliseconds(3000)) {
@@ -70,10 +65,10 @@ struct ReaderRig {
     return true;
   }
 
-  static std::vector<std::string> take(std::vector<std::string>& queue, std::mutex& lock) {
+  static std::vector<std::string> take(LineQueue& queue) {
+    const LineBatch batch = queue.take_all();
     std::vector<std::string> taken;
-    std::lock_guard guard(lock);
-    taken.swap(queue);
+    for (std::size_t i = 0; i < batch.size(); ++i) taken.emplace_back(batch.line(i));
     return taken;
   }
 };

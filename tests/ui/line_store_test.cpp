@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "text/line_batch.h"
 #include "ui/row_wrap.h"
 
 namespace brenvix {
@@ -97,14 +100,50 @@ TEST(LineStoreTest, SameAsAppendingEverythingThenTrimming) {
   }
 }
 
-TEST(LineStoreTest, FirstKeptPiece) {
+TEST(LineStoreTest, KeptTextOfABatch) {
+  struct Case {
+    std::vector<std::string> pieces;
+    long long max_lines;
+    std::size_t first_piece;
+    std::optional<std::size_t> tail_bytes;
+  };
   const std::vector<std::string> pieces = {"a\n", "b", "c\n", "d\n", "e"};
-  EXPECT_EQ(first_kept_piece(pieces, 1), 3u);  // the kept line "e" begins after d's line feed
-  EXPECT_EQ(first_kept_piece(pieces, 2), 2u);
-  EXPECT_EQ(first_kept_piece(pieces, 3), 0u);
-  EXPECT_EQ(first_kept_piece(pieces, 4), 0u);
-  EXPECT_EQ(first_kept_piece(pieces, 0), pieces.size());
-  EXPECT_EQ(first_kept_piece(std::vector<std::string>{"x\ny\nz\n"}, 2), 0u);
+  const Case cases[] = {
+      {pieces, 1, 3, 0},  // the kept line "e" begins after d's line feed
+      {pieces, 2, 2, 0},
+      {pieces, 3, 0, 0},
+      {pieces, 4, 0, std::nullopt},  // fewer line feeds than that: nothing held before is dropped
+      {pieces, 0, pieces.size(), std::nullopt},
+      {{"x\ny\nz\n"}, 2, 0, 2},  // "z\n" kept of the one piece
+      {{"x\ny\nz\n"}, 3, 0, 4},
+      {{}, 5, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    LineBatch batch;
+    for (const std::string& piece : c.pieces) batch.add_line(piece);
+    for (const KeptText kept : {kept_text(c.pieces, c.max_lines), kept_text(batch, c.max_lines)}) {
+      EXPECT_EQ(kept.first_piece, c.first_piece) << ::testing::PrintToString(c.pieces) << " " << c.max_lines;
+      EXPECT_EQ(kept.tail_bytes, c.tail_bytes) << ::testing::PrintToString(c.pieces) << " " << c.max_lines;
+    }
+  }
+}
+
+// The kept text found before a prefix is written in front of the kept pieces (a time stamp) cuts
+// them where cutting the prefixed pieces would.
+TEST(LineStoreTest, KeptTextFoundBeforeAPrefixCutsTheSame) {
+  const std::vector<std::string> pieces = {"one\n", "two\nthree\n", "four", "five\n", "six"};
+  for (long long max_lines = 1; max_lines <= 7; ++max_lines) {
+    const KeptText kept = kept_text(pieces, max_lines);
+    std::vector<std::string> prefixed;
+    for (const std::string& piece : pieces) prefixed.push_back("[p] " + piece);
+    LineStore found_before;
+    found_before.append(std::vector<std::string>{"old\n"}, max_lines);
+    found_before.append(std::span(prefixed).subspan(kept.first_piece), max_lines, kept);
+    LineStore reference;
+    reference.append(std::vector<std::string>{"old\n"}, max_lines);
+    reference.append(prefixed, max_lines);
+    EXPECT_EQ(lines_of(found_before), lines_of(reference)) << max_lines;
+  }
 }
 
 TEST(LineStoreTest, CarriageReturnBeforeLineFeedIsNotShown) {

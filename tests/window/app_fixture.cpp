@@ -79,6 +79,13 @@ std::string AppTest::standard_error() const {
   return written_to(reports, ReportStream::standard_error);
 }
 
+void AppTest::queue_lines(const std::vector<std::string>& lines, Queues to) {
+  LineBatch batch;
+  for (const std::string& line : lines) batch.add_line(line);
+  if (to != Queues::plot) app->text_buffer.append(batch);
+  if (to != Queues::text) app->plot_data_buffer.append(batch);
+}
+
 }  // namespace brenvix::test
 
 // One application for the whole program, on the offscreen platform.

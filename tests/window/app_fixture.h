@@ -91,6 +91,9 @@ class AppTest : public ::testing::Test {
   // error: each line with its line feed.
   std::string standard_output() const;
   std::string standard_error() const;
+  // Queues `lines` as the reader does, one queued line each, to the queues `to` names.
+  enum class Queues { text_and_plot, text, plot };
+  void queue_lines(const std::vector<std::string>& lines, Queues to = Queues::text_and_plot);
 
   std::filesystem::path folder;
   std::filesystem::path previous_folder;

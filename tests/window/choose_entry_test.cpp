@@ -40,18 +40,8 @@ class ChooseEntryTest : public AppTest {
     app->process_text_buffer();
     app->process_plot_buffer();
   }
-  void queue(const std::vector<std::string>& lines) {
-    {
-      std::lock_guard lock(app->text_buffer_lock);
-      app->text_buffer.insert(app->text_buffer.end(), lines.begin(), lines.end());
-    }
-    std::lock_guard lock(app->plot_data_buffer_lock);
-    app->plot_data_buffer.insert(app->plot_data_buffer.end(), lines.begin(), lines.end());
-  }
-  bool queue_drained() const {
-    std::lock_guard lock(app->text_buffer_lock);
-    return app->text_buffer.empty();
-  }
+  void queue(const std::vector<std::string>& lines) { queue_lines(lines); }
+  bool queue_drained() const { return app->text_buffer.size() == 0; }
   // The newest value the time plot draws (the window's trace ends where the data end).
   double last_drawn() const {
     const std::vector<double>& y = app->plot_line->ydata();

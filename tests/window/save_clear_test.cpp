@@ -22,14 +22,7 @@ namespace {
 class SaveClearTest : public AppTest {
  protected:
   void show(const std::vector<std::string>& lines) {
-    {
-      std::lock_guard lock(app->text_buffer_lock);
-      app->text_buffer.insert(app->text_buffer.end(), lines.begin(), lines.end());
-    }
-    {
-      std::lock_guard lock(app->plot_data_buffer_lock);
-      app->plot_data_buffer.insert(app->plot_data_buffer.end(), lines.begin(), lines.end());
-    }
+    queue_lines(lines);
     app->process_text_buffer();
     app->process_plot_buffer();
   }
@@ -133,10 +126,7 @@ TEST_F(SaveClearTest, AFailedSaveShowsTheErrorAndLeavesNothingBehind) {
 TEST_F(SaveClearTest, ClearAnsweredNoChangesNothing) {
   start();
   show({"1,2\n", "3,4\n"});
-  {
-    std::lock_guard lock(app->text_buffer_lock);
-    app->text_buffer.push_back("5,6\n");
-  }
+  queue_lines({"5,6\n"}, Queues::text);
   const std::string shown = view_text();
   dialogs->yes_no_answers = {false};
   app->clear_data();
@@ -155,14 +145,11 @@ TEST_F(SaveClearTest, ClearEmptiesEverythingReceivedAndKeepsTheColumnsAndSetting
   show({"#setlabel a,b\n", "1,2\n", "3,4\n"});
   app->trigger_cb->click();  // on: the trigger is re-armed by the clear
   app->toggle_freeze();
-  {
-    std::lock_guard lock(app->plot_data_buffer_lock);
-    app->plot_data_buffer.push_back("5,6\n");
-  }
+  queue_lines({"5,6\n"}, Queues::plot);
   app->clear_data();
   EXPECT_EQ(view_text(), "");
   EXPECT_TRUE(app->full_text_history.empty());
-  EXPECT_TRUE(app->plot_data_buffer.empty());
+  EXPECT_EQ(app->plot_data_buffer.size(), 0u);
   EXPECT_TRUE(app->plot_data.empty());
   EXPECT_TRUE(app->raw_plot_data.empty());
   EXPECT_FALSE(app->plot_line);

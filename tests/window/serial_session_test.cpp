@@ -89,10 +89,7 @@ TEST_F(SerialSessionTest, FreezeHoldsLinesUntilUnfrozen) {
   app->toggle_freeze();
   device.write("a\nb\n");
   // Several pump ticks pass while frozen: the lines wait in the queues.
-  ASSERT_TRUE(run_until([&] {
-    std::lock_guard lock(app->text_buffer_lock);
-    return app->text_buffer.size() == 2;
-  }));
+  ASSERT_TRUE(run_until([&] { return app->text_buffer.size() == 2; }));
   run_until([] { return false; }, 300ms);
   EXPECT_TRUE(history().empty());
   EXPECT_EQ(view_text(), "");
@@ -131,10 +128,9 @@ TEST_F(SerialSessionTest, TrimmedViewIsTheSameHoweverTheLinesAreBatched) {
     app->text->clear();
     int next = 1;
     for (int size : batches) {
-      {
-        std::lock_guard lock(app->text_buffer_lock);
-        for (int i = 0; i < size; ++i) app->text_buffer.push_back("line " + std::to_string(next++) + "\n");
-      }
+      std::vector<std::string> lines;
+      for (int i = 0; i < size; ++i) lines.push_back("line " + std::to_string(next++) + "\n");
+      queue_lines(lines, Queues::text);
       app->process_text_buffer();
     }
     const TextView* view = app->text;

@@ -39,14 +39,7 @@ class StoredSizesTest : public AppTest {
   void receive_rows(int count) {
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) lines.push_back(std::to_string(i) + "," + std::to_string(10 * i) + "\n");
-    {
-      std::lock_guard lock(app->text_buffer_lock);
-      app->text_buffer.insert(app->text_buffer.end(), lines.begin(), lines.end());
-    }
-    {
-      std::lock_guard lock(app->plot_data_buffer_lock);
-      app->plot_data_buffer.insert(app->plot_data_buffer.end(), lines.begin(), lines.end());
-    }
+    queue_lines(lines);
     now += 1000;
     app->schedule_gui_update();
   }

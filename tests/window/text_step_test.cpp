@@ -21,10 +21,7 @@ bool stamped(const QString& text, qsizetype at = 0) {
 
 class TextStepTest : public AppTest {
  protected:
-  void queue(const std::vector<std::string>& lines) {
-    std::lock_guard lock(app->text_buffer_lock);
-    app->text_buffer.insert(app->text_buffer.end(), lines.begin(), lines.end());
-  }
+  void queue(const std::vector<std::string>& lines) { queue_lines(lines, Queues::text); }
   std::vector<std::string> history() {
     std::lock_guard lock(app->history_lock);
     return {app->full_text_history.begin(), app->full_text_history.end()};
@@ -70,10 +67,7 @@ TEST_F(TextStepTest, LargeBatchKeepsTheNewestLinesOnly) {
   EXPECT_EQ(app->text->line_text(998).mid(kStamp), "line 300000");
   EXPECT_EQ(app->text->line_text(999), "");
   EXPECT_TRUE(app->text->shows_end());
-  {
-    std::lock_guard lock(app->text_buffer_lock);
-    EXPECT_TRUE(app->text_buffer.empty());
-  }
+  EXPECT_EQ(app->text_buffer.size(), 0u);
   // After the tick the batch is freed on a thread of its own while the program goes on.
   QCoreApplication::processEvents();
   queue({"after\n"});

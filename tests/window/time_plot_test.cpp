@@ -32,14 +32,7 @@ class TimePlotTest : public AppTest {
     app->process_text_buffer();
     app->process_plot_buffer();
   }
-  void queue(const std::vector<std::string>& lines) {
-    {
-      std::lock_guard lock(app->text_buffer_lock);
-      app->text_buffer.insert(app->text_buffer.end(), lines.begin(), lines.end());
-    }
-    std::lock_guard lock(app->plot_data_buffer_lock);
-    app->plot_data_buffer.insert(app->plot_data_buffer.end(), lines.begin(), lines.end());
-  }
+  void queue(const std::vector<std::string>& lines) { queue_lines(lines); }
   void receive_rows(int count, int first = 0) {
     std::vector<std::string> lines;
     for (int i = first; i < first + count; ++i) {
@@ -340,10 +333,7 @@ TEST_F(TimePlotTest, ALongBatchEndsAsIfEveryLineHadBeenParsed) {
     }
     for (const auto& line : batch) reference->process_line_for_plot(line);
     if (reference->plot_column) reference->update_plot();
-    {
-      std::lock_guard lock(app->plot_data_buffer_lock);
-      app->plot_data_buffer = batch;
-    }
+    queue_lines(batch, Queues::plot);
     app->process_plot_buffer();
 
     const auto values = [](const PlotRowRing& rows) {

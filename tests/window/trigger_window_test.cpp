@@ -23,10 +23,7 @@ class TriggerTest : public AppTest {
     app->clock_ms = [this] { return now; };
   }
   void receive(const std::vector<std::string>& lines) {
-    {
-      std::lock_guard lock(app->plot_data_buffer_lock);
-      app->plot_data_buffer.insert(app->plot_data_buffer.end(), lines.begin(), lines.end());
-    }
+    queue_lines(lines, Queues::plot);
     app->process_plot_buffer();
   }
   void receive_values(const std::vector<double>& values) {

@@ -1,4 +1,4 @@
-#include "window/time_stamp.h"
+#include "text/time_stamp_prefix.h"
 
 #include <cstdio>
 
@@ -25,6 +25,12 @@ void TimeStampFormatter::append_prefix(std::chrono::system_clock::time_point whe
   out.push_back('.');
   out.append(ms, 3);
   out.append("] ");
+}
+
+std::string_view cut_time_stamp_prefix(std::string_view entry) {
+  if (!entry.starts_with('[')) return entry;
+  const std::size_t close = entry.find("] ");
+  return close == std::string_view::npos ? entry : entry.substr(close + 2);
 }
 
 }  // namespace brenvix

@@ -1,0 +1,68 @@
+// The queue between the reader and the window: lines come out whole and in order, however the
+// takes fall between the appends, and a clear drops what was queued.
+#include "acquisition/line_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace brenvix {
+namespace {
+
+std::vector<std::string> lines_of(const LineBatch& batch) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < batch.size(); ++i) lines.emplace_back(batch.line(i));
+  return lines;
+}
+
+TEST(LineQueue, TakesEveryLineInOrderAndLeavesItEmpty) {
+  LineQueue queue;
+  LineBatch first;
+  first.add_line("1,2\n");
+  first.add_line("");
+  first.add_line("piece");
+  LineBatch second;
+  second.add_decoded("a\nb\nc");
+  queue.append(first);
+  queue.append(second);
+  EXPECT_EQ(queue.size(), 6u);
+  EXPECT_EQ(lines_of(queue.take_all()), (std::vector<std::string>{"1,2\n", "", "piece", "a\n", "b\n", "c"}));
+  EXPECT_EQ(queue.size(), 0u);
+  EXPECT_TRUE(queue.take_all().empty());
+  queue.append(first);
+  queue.clear();
+  EXPECT_EQ(queue.size(), 0u);
+  queue.append(second);
+  EXPECT_EQ(lines_of(queue.take_all()), (std::vector<std::string>{"a\n", "b\n", "c"}));
+}
+
+// One thread appends while another takes: every line arrives once, whole and in order.
+TEST(LineQueue, TakenWhileTheReaderAppends) {
+  constexpr int kBatches = 2000;
+  constexpr int kLinesPerBatch = 7;
+  LineQueue queue;
+  std::thread reader([&] {
+    LineBatch batch;
+    int next = 0;
+    for (int b = 0; b < kBatches; ++b) {
+      for (int i = 0; i < kLinesPerBatch; ++i) batch.add_line(std::to_string(next++) + ",1\n");
+      queue.append(batch);
+      batch.clear();
+    }
+  });
+  std::vector<std::string> taken;
+  while (taken.size() < static_cast<std::size_t>(kBatches * kLinesPerBatch)) {
+    const LineBatch batch = queue.take_all();
+    for (std::size_t i = 0; i < batch.size(); ++i) taken.emplace_back(batch.line(i));
+    if (batch.empty()) std::this_thread::yield();
+  }
+  reader.join();
+  ASSERT_EQ(taken.size(), static_cast<std::size_t>(kBatches * kLinesPerBatch));
+  for (std::size_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i], std::to_string(i) + ",1\n") << i;
+  EXPECT_EQ(queue.size(), 0u);
+}
+
+}  // namespace
+}  // namespace brenvix
