@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/offscreen_main.h"
+#include "ui/choice_combobox.h"
 #include "ui/root_window.h"
 #include "ui/settings_variable.h"
 #include "window/serial_plotter.h"
@@ -124,6 +125,28 @@ void BM_FirstRowOfManyFields(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FirstRowOfManyFields)->Arg(5)->Arg(500'000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Opening and closing the column box's list after a first row of `state.range(0)` fields, the
+// window shown.
+void BM_OpenColumnList(benchmark::State& state) {
+  std::string row;
+  for (long long i = 0; i < state.range(0); ++i) row += (i == 0 ? "" : ",") + std::to_string(i % 10);
+  Window window = make_window(1000, 1000);
+  window.root->show();
+  {
+    std::lock_guard lock(window.app->plot_data_buffer_lock);
+    window.app->plot_data_buffer.push_back(row + "\n");
+  }
+  window.app->process_plot_buffer();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    window.app->column_menu->showPopup();
+    QApplication::processEvents();
+    window.app->column_menu->hidePopup();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_OpenColumnList)->Arg(5)->Arg(500'000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
