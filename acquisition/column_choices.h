@@ -15,7 +15,8 @@ class ColumnChoices {
  public:
   ColumnChoices() = default;
   // The given names, in order, repeated ones included.
-  ColumnChoices(std::vector<std::string> names);  // NOLINT(google-explicit-constructor): a list of names is one
+  ColumnChoices(
+      std::vector<std::string> names);  // NOLINT(google-explicit-constructor): a list of names is one
   ColumnChoices(std::initializer_list<std::string> names);
 
   // "Column 1" .. "Column <count>".

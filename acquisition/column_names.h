@@ -35,8 +35,8 @@ bool is_unselected_text(std::string_view column_var);
 std::vector<std::string> default_column_names(std::size_t count);
 
 // What a numeric row of `value_count` values does to the columns: when the choice list is empty it
-// becomes the default names (kept as their count), and when nothing is selected yet Column 1 is selected. Once the list
-// holds names, rows never change it. Returns true when the state changed.
+// becomes the default names (kept as their count), and when nothing is selected yet Column 1 is selected.
+// Once the list holds names, rows never change it. Returns true when the state changed.
 bool apply_numeric_row(std::size_t value_count, ColumnState& state);
 
 // What a label line does to the columns. `line` is stripped and begins with "#setlabel". With

@@ -44,7 +44,8 @@ void parse_stretch(const Entries& entries, Stretch& stretch) {
 
 unsigned worker_count(std::size_t entries, unsigned workers) {
   if (workers == kAutomaticWorkers) {
-    const auto by_size = static_cast<unsigned>(std::min<std::size_t>(entries / kEntriesPerWorker, kMostWorkers));
+    const auto by_size =
+        static_cast<unsigned>(std::min<std::size_t>(entries / kEntriesPerWorker, kMostWorkers));
     workers = std::min(std::max(1u, std::thread::hardware_concurrency()), std::max(1u, by_size));
   }
   return static_cast<unsigned>(std::clamp<std::size_t>(entries, 1, workers));
@@ -86,7 +87,8 @@ void replay_labels(const Entries& entries, const std::vector<Stretch>& stretches
   bool applied = false;
   for (const Stretch& stretch : stretches) {
     for (const std::size_t i : stretch.labels) {
-      const std::string_view line = parse_line(cut_time_stamp_prefix(entries[i]), EmptyFields::drop, values).text;
+      const std::string_view line =
+          parse_line(cut_time_stamp_prefix(entries[i]), EmptyFields::drop, values).text;
       if (line != previous || previous_changed) {
         const ColumnState before = columns;
         applied = apply_label_line(line, columns);
@@ -104,8 +106,8 @@ void replay_labels(const Entries& entries, const std::vector<Stretch>& stretches
 }
 
 template <class Entries>
-PlotRows rebuild(const Entries& entries, std::size_t count, ColumnState& columns, const LabelReplayed& on_label,
-                 unsigned workers) {
+PlotRows rebuild(const Entries& entries, std::size_t count, ColumnState& columns,
+                 const LabelReplayed& on_label, unsigned workers) {
   std::vector<Stretch> stretches = parse_stretches(entries, count, workers);
   replay_labels(entries, stretches, columns, on_label);
   std::size_t total = 0;

@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/offscreen_main.h"
@@ -61,7 +63,8 @@ void fill_history(brenvix::SerialPlotter& app, long long count) {
   }
   {
     std::lock_guard lock(app.history_lock);
-    for (long long i = 0; i < count; ++i) app.full_text_history.push_back("[12:00:00.000] " + distinct[i % 1000]);
+    for (long long i = 0; i < count; ++i)
+      app.full_text_history.push_back("[12:00:00.000] " + distinct[i % 1000]);
   }
   {
     std::lock_guard lock(app.plot_data_buffer_lock);
@@ -87,6 +90,9 @@ void BM_ColumnChange(benchmark::State& state) {
   state.counters["rss_before_MB"] = before;
   state.counters["rss_after_MB"] = status_mb("VmRSS");
   state.counters["rss_peak_MB"] = status_mb("VmHWM");
+  // The replaced rows are freed on a thread of their own; their pages are given back soon after.
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  state.counters["rss_settled_MB"] = status_mb("VmRSS");
   state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_ColumnChange)
@@ -124,7 +130,12 @@ void BM_FirstRowOfManyFields(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_FirstRowOfManyFields)->Arg(5)->Arg(500'000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstRowOfManyFields)
+    ->Arg(5)
+    ->Arg(500'000)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Opening and closing the column box's list after a first row of `state.range(0)` fields, the
 // window shown.
@@ -146,7 +157,12 @@ void BM_OpenColumnList(benchmark::State& state) {
     QApplication::processEvents();
   }
 }
-BENCHMARK(BM_OpenColumnList)->Arg(5)->Arg(500'000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenColumnList)
+    ->Arg(5)
+    ->Arg(500'000)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

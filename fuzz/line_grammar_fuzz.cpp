@@ -76,7 +76,8 @@ void check_line(std::string_view line) {
 // and a selection that stands on one of them.
 void check_columns(const ColumnState& state) {
   FUZZ_CHECK(!state.choices.empty() && state.choices == state.column_names);
-  for (const std::string& name : state.column_names) FUZZ_CHECK(!name.empty() && strip_whitespace(name) == name);
+  for (const std::string& name : state.column_names)
+    FUZZ_CHECK(!name.empty() && strip_whitespace(name) == name);
   FUZZ_CHECK(state.plot_column && *state.plot_column >= 0);
   FUZZ_CHECK(static_cast<std::size_t>(*state.plot_column) < state.choices.size());
   FUZZ_CHECK(state.choices[static_cast<std::size_t>(*state.plot_column)] == state.column_var);
@@ -127,7 +128,8 @@ void check_history(std::string_view text) {
   FUZZ_CHECK(labels <= label_lines);
   for (const PlotRow& row : rows) FUZZ_CHECK(row != nullptr);
   FUZZ_CHECK(newest_rows(rows, 7).size() == std::min<std::size_t>(rows.size(), 7));
-  for (const std::string& entry : history) check_column_choice(strip_whitespace(entry), columns.choices.names());
+  for (const std::string& entry : history)
+    check_column_choice(strip_whitespace(entry), columns.choices.names());
 }
 
 }  // namespace

@@ -66,7 +66,8 @@ class BoundedRing {
 
   // The newest `bound` elements of `elements`, oldest first, in the vector's own storage.
   BoundedRing(std::vector<T>&& elements, size_type bound) : bound_(bound), slots_(std::move(elements)) {
-    if (slots_.size() > bound_) slots_.erase(slots_.begin(), slots_.end() - static_cast<std::ptrdiff_t>(bound_));
+    if (slots_.size() > bound_)
+      slots_.erase(slots_.begin(), slots_.end() - static_cast<std::ptrdiff_t>(bound_));
     size_ = slots_.size();
   }
 

@@ -72,7 +72,8 @@ void SerialPlotter::rebuild_plot_data_from_history() {
     // Held while the entries are parsed in place, instead of copied: every writer of the history
     // runs on this thread, so nothing waits for the lock meanwhile.
     std::lock_guard lock(history_lock);
-    parsed = rebuild_plot_rows(full_text_history, columns, [&](const ColumnState&) { label_replayed = true; });
+    parsed =
+        rebuild_plot_rows(full_text_history, columns, [&](const ColumnState&) { label_replayed = true; });
   }
   // Every replayed label line shows its state and redraws the rows held before the rebuild; one
   // after the last of them leaves the same names, selection and picture.

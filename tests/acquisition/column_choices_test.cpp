@@ -31,12 +31,19 @@ TEST(ColumnChoices, IndexOfTheFirstEqualEntry) {
     std::optional<std::size_t> index;
   };
   const Case cases[] = {
-      {&numbered, "Column 1", 0},        {&numbered, "Column 12", 11},   {&numbered, "Column 13", std::nullopt},
-      {&numbered, "Column 0", std::nullopt}, {&numbered, "Column 01", std::nullopt},
-      {&numbered, "Column +1", std::nullopt}, {&numbered, "Column 1 ", std::nullopt},
-      {&numbered, "Column ", std::nullopt},  {&numbered, "column 1", std::nullopt},
+      {&numbered, "Column 1", 0},
+      {&numbered, "Column 12", 11},
+      {&numbered, "Column 13", std::nullopt},
+      {&numbered, "Column 0", std::nullopt},
+      {&numbered, "Column 01", std::nullopt},
+      {&numbered, "Column +1", std::nullopt},
+      {&numbered, "Column 1 ", std::nullopt},
+      {&numbered, "Column ", std::nullopt},
+      {&numbered, "column 1", std::nullopt},
       {&numbered, "Column 99999999999999999999999", std::nullopt},
-      {&named, "a", 0},                  {&named, "Column 2", 1},         {&named, "b", std::nullopt},
+      {&named, "a", 0},
+      {&named, "Column 2", 1},
+      {&named, "b", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(c.choices->index_of(c.name), c.index) << c.name;
 }

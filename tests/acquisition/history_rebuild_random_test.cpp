@@ -63,7 +63,9 @@ class HistoryMaker {
 
  private:
   std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
-  std::string pick_of(std::initializer_list<const char*> texts) { return *(texts.begin() + pick(texts.size())); }
+  std::string pick_of(std::initializer_list<const char*> texts) {
+    return *(texts.begin() + pick(texts.size()));
+  }
 
   std::string prefix() {
     switch (pick(6)) {
@@ -91,7 +93,8 @@ class HistoryMaker {
 
   std::string label() {
     std::string text = pick_of({"#setlabel", "#setlabel ", "#setlabel\t", "#SETLABEL "});
-    for (std::size_t n = pick(5); n > 0; --n) text += pick_of({"a", "b", "c", "Column 2", "t h", ",", " ", "\t"});
+    for (std::size_t n = pick(5); n > 0; --n)
+      text += pick_of({"a", "b", "c", "Column 2", "t h", ",", " ", "\t"});
     return text;
   }
 
@@ -118,7 +121,8 @@ std::vector<std::vector<double>> values_of(const PlotRows& rows) {
 
 void expect_same_rows(const PlotRows& got, const PlotRows& want) {
   ASSERT_EQ(got.size(), want.size());
-  for (std::size_t i = 0; i < got.size(); ++i) EXPECT_TRUE(test::same_values(*got[i], *want[i])) << "row " << i;
+  for (std::size_t i = 0; i < got.size(); ++i)
+    EXPECT_TRUE(test::same_values(*got[i], *want[i])) << "row " << i;
 }
 
 TEST(HistoryRebuildRandom, EqualsTheEntryByEntryRebuild) {
@@ -177,7 +181,8 @@ TEST(HistoryRebuildRandom, RepeatedLabelLines) {
   const PlotRows want = plain_rebuild(history, want_columns, want_replayed);
   ColumnState columns = start;
   int reported = 0;
-  const PlotRows rows = rebuild_plot_rows(history, columns, [&](const ColumnState&) { ++reported; }, 4);
+  const PlotRows rows = rebuild_plot_rows(
+      history, columns, [&](const ColumnState&) { ++reported; }, 4);
   EXPECT_EQ(values_of(rows), values_of(want));
   EXPECT_EQ(columns, want_columns);
   EXPECT_EQ(reported, 50);
