@@ -59,7 +59,7 @@ std::vector<std::string> default_column_names(std::size_t count) {
 
 bool apply_numeric_row(std::size_t value_count, ColumnState& state) {
   if (!state.choices.empty() || value_count == 0) return false;
-  state.choices = default_column_names(value_count);
+  state.choices = ColumnChoices::numbered(value_count);
   if (is_unselected_text(state.column_var)) {
     state.column_var = state.choices.front();
     state.plot_column = 0;
@@ -74,10 +74,9 @@ bool apply_label_line(std::string_view line, ColumnState& state) {
   const std::string current_selection = state.column_var;
   const std::optional<int> current_column_index = state.plot_column;
   bool whole = false;
-  std::vector<std::string> names = label_names(content, whole);
-  state.column_names = names;
-  state.choices = std::move(names);
-  const std::vector<std::string>& list = state.choices;
+  state.column_names = label_names(content, whole);
+  state.choices = state.column_names;
+  const std::vector<std::string>& list = state.column_names;
   const int count = static_cast<int>(list.size());
   if (whole) {
     state.column_var = list.front();
@@ -95,9 +94,13 @@ bool apply_label_line(std::string_view line, ColumnState& state) {
   return true;
 }
 
-std::optional<int> column_index_for_name(std::string_view colname, const std::vector<std::string>& choices) {
+std::optional<int> column_index_for_name(std::string_view colname, const ColumnChoices& choices) {
   constexpr std::string_view kPrefix = "Column ";
-  if (!colname.starts_with(kPrefix)) return first_index_of(colname, choices);
+  if (!colname.starts_with(kPrefix)) {
+    const std::optional<std::size_t> index = choices.index_of(colname);
+    if (!index) return std::nullopt;
+    return static_cast<int>(*index);
+  }
   std::string_view number = colname.substr(kPrefix.size());
   number = number.substr(0, number.find(' '));
   const WholeNumberResult result = parse_whole_number_checked(number);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "acquisition/column_choices.h"
+
 namespace brenvix {
 
 // What the column combobox reads until a column is selected.
@@ -19,7 +21,7 @@ inline constexpr std::string_view kSelectColumnText = "Select column";
 // every row; views must test `index >= 0 && row.size() > index` before they read a value.
 struct ColumnState {
   std::vector<std::string> column_names;      // the names of the last label line with content
-  std::vector<std::string> choices;           // the column combobox's list of values
+  ColumnChoices choices;                      // the column combobox's list of values
   std::string column_var{kSelectColumnText};  // the combobox's text
   std::optional<int> plot_column;             // the selected column counted from 0; none at start
 
@@ -33,8 +35,8 @@ bool is_unselected_text(std::string_view column_var);
 std::vector<std::string> default_column_names(std::size_t count);
 
 // What a numeric row of `value_count` values does to the columns: when the choice list is empty it
-// becomes the default names, and when nothing is selected yet Column 1 is selected. Once the list
-// holds names, rows never change it. Returns true when the state changed.
+// becomes the default names (kept as their count), and when nothing is selected yet Column 1 is selected.
+// Once the list holds names, rows never change it. Returns true when the state changed.
 bool apply_numeric_row(std::size_t value_count, ColumnState& state);
 
 // What a label line does to the columns. `line` is stripped and begins with "#setlabel". With
@@ -51,6 +53,6 @@ bool apply_label_line(std::string_view line, ColumnState& state);
 // beyond the range of int it saturates, which selects a column no row has); otherwise the position
 // of the text's first occurrence in `choices`; otherwise none, as for "Column " followed by no
 // whole number. The result may be below 0. The caller handles empty and "Select column" first.
-std::optional<int> column_index_for_name(std::string_view colname, const std::vector<std::string>& choices);
+std::optional<int> column_index_for_name(std::string_view colname, const ColumnChoices& choices);
 
 }  // namespace brenvix

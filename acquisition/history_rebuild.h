@@ -4,14 +4,18 @@
 // It differs from the live parser on purpose: a time-stamp prefix is cut off
 // (cut_time_stamp_prefix), empty fields are dropped (so "1,,2" gives 1, 2 and ",,," a row with no
 // values), the choice list gets no default names, and label lines are replayed in history order,
-// so the selection follows them. Pure functions; the caller copies the history under its lock and parses the
-// copy outside it.
+// so the selection follows them.
+//
+// The entries are parsed in parallel, in consecutive stretches, one thread per stretch; the label
+// lines found are then replayed in order on the calling thread. The result is that of parsing the
+// entries one by one, oldest first, whatever the number of threads.
 #include <functional>
 #include <span>
 #include <string>
 
 #include "acquisition/column_names.h"
 #include "acquisition/plot_row.h"
+#include "text/bounded_ring.h"
 
 namespace brenvix {
 
@@ -20,12 +24,20 @@ namespace brenvix {
 // label line received live. An exception it throws is dropped and the rebuild goes on.
 using LabelReplayed = std::function<void(const ColumnState&)>;
 
+// How many threads parse the history: `automatic` takes one per core for long histories and the
+// calling thread alone for short ones; a number above 0 cuts the history into that many stretches
+// (fewer when there are fewer entries), whatever its length.
+inline constexpr unsigned kAutomaticWorkers = 0;
+
 // Parses the history entries, oldest first, into rows, oldest first. Label lines update `columns`
 // and are reported through `on_label` (which may be empty); entries that parse to nothing are
 // skipped. The caller keeps the newest `plot_sample_size` rows for the time plot and the newest
-// `max_plot_buffer_size` for the analysis views (`newest_rows`).
+// `max_plot_buffer_size` for the analysis views (`newest_rows`). The entries are only read, from
+// several threads at once; `on_label` is called on the calling thread.
 PlotRows rebuild_plot_rows(std::span<const std::string> history_lines, ColumnState& columns,
-                           const LabelReplayed& on_label);
+                           const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers);
+PlotRows rebuild_plot_rows(const BoundedRing<std::string>& history, ColumnState& columns,
+                           const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers);
 
 // The newest `count` rows of `rows`: all of them when there are fewer, none when `count` is below 1.
 std::span<const PlotRow> newest_rows(const PlotRows& rows, long long count);

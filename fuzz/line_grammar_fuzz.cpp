@@ -77,7 +77,8 @@ void check_line(std::string_view line) {
 // and a selection that stands on one of them.
 void check_columns(const ColumnState& state) {
   FUZZ_CHECK(!state.choices.empty() && state.choices == state.column_names);
-  for (const std::string& name : state.choices) FUZZ_CHECK(!name.empty() && strip_whitespace(name) == name);
+  for (const std::string& name : state.column_names)
+    FUZZ_CHECK(!name.empty() && strip_whitespace(name) == name);
   FUZZ_CHECK(state.plot_column && *state.plot_column >= 0);
   FUZZ_CHECK(static_cast<std::size_t>(*state.plot_column) < state.choices.size());
   FUZZ_CHECK(state.choices[static_cast<std::size_t>(*state.plot_column)] == state.column_var);
@@ -128,7 +129,8 @@ void check_history(std::string_view text) {
   FUZZ_CHECK(labels <= label_lines);
   for (const PlotRow& row : rows) FUZZ_CHECK(row != nullptr);
   FUZZ_CHECK(newest_rows(rows, 7).size() == std::min<std::size_t>(rows.size(), 7));
-  for (const std::string& entry : history) check_column_choice(strip_whitespace(entry), columns.choices);
+  for (const std::string& entry : history)
+    check_column_choice(strip_whitespace(entry), columns.choices.names());
 }
 
 }  // namespace
@@ -142,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_label(stripped, fresh);
     ColumnState chosen;
     chosen.choices = {"a", "b", "c"};
-    chosen.column_var = chosen.choices.back();
+    chosen.column_var = chosen.choices[2];
     chosen.plot_column = 2;
     check_label(stripped, chosen);
   }

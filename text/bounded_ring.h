@@ -64,6 +64,13 @@ class BoundedRing {
     for (; first != last; ++first) push_back(*first);
   }
 
+  // The newest `bound` elements of `elements`, oldest first, in the vector's own storage.
+  BoundedRing(std::vector<T>&& elements, size_type bound) : bound_(bound), slots_(std::move(elements)) {
+    if (slots_.size() > bound_)
+      slots_.erase(slots_.begin(), slots_.end() - static_cast<std::ptrdiff_t>(bound_));
+    size_ = slots_.size();
+  }
+
   size_type bound() const { return bound_; }
   size_type size() const { return size_; }
   bool empty() const { return size_ == 0; }

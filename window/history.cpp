@@ -1,6 +1,15 @@
 // The history of shown lines seen from the plot: choosing another column rebuilds the plot rows
 // from it, and Max Lines bounds it together with the plot rows.
+#include <memory>
 #include <span>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "acquisition/history_rebuild.h"
 #include "ui/plot/figure_canvas.h"
@@ -19,9 +28,20 @@ void dropping_errors(Step step) {
   }
 }
 
-// `rows` becomes exactly `kept`, oldest first, under `bound`.
-void replace_rows(PlotRowRing& rows, std::span<const PlotRow> kept, long long bound) {
-  rows = PlotRowRing(kept.begin(), kept.end(), ring_bound(bound));
+// Frees `old` on a thread of its own and gives the allocator's free pages back to the system: a
+// million rows take longer to free than the window may wait.
+void release_rows(std::vector<PlotRowRing>&& old) {
+  auto rows = std::make_shared<std::vector<PlotRowRing>>(std::move(old));
+  try {
+    std::thread([rows = std::move(rows)]() mutable {
+      rows.reset();
+#if defined(__GLIBC__)
+      malloc_trim(0);
+#endif
+    }).detach();
+  } catch (const std::system_error&) {
+    rows.reset();  // no thread to be had: freed here
+  }
 }
 
 }  // namespace
@@ -45,20 +65,30 @@ void SerialPlotter::on_column_select() {
 }
 
 void SerialPlotter::rebuild_plot_data_from_history() {
-  std::vector<std::string> history_lines;
-  {
-    std::lock_guard lock(history_lock);
-    history_lines.assign(full_text_history.begin(), full_text_history.end());
-  }
   ColumnState columns = column_state();
-  // Each replayed label line is shown and redrawn as if it had just arrived.
-  const PlotRows parsed = rebuild_plot_rows(history_lines, columns, [this](const ColumnState& state) {
-    show_column_state(state);
+  bool label_replayed = false;
+  PlotRows parsed;
+  {
+    // Held while the entries are parsed in place, instead of copied: every writer of the history
+    // runs on this thread, so nothing waits for the lock meanwhile.
+    std::lock_guard lock(history_lock);
+    parsed =
+        rebuild_plot_rows(full_text_history, columns, [&](const ColumnState&) { label_replayed = true; });
+  }
+  // Every replayed label line shows its state and redraws the rows held before the rebuild; one
+  // after the last of them leaves the same names, selection and picture.
+  if (label_replayed) {
+    show_column_state(columns);
     last_plot_update = 0;
-    update_plot();
-  });
-  replace_rows(plot_data, newest_rows(parsed, plot_sample_size), max_plot_buffer_size);
-  replace_rows(raw_plot_data, newest_rows(parsed, max_plot_buffer_size), max_plot_buffer_size);
+    dropping_errors([this] { update_plot(); });
+  }
+  const std::span<const PlotRow> plot_rows = newest_rows(parsed, plot_sample_size);
+  PlotRowRing plot(plot_rows.begin(), plot_rows.end(), ring_bound(max_plot_buffer_size));
+  PlotRowRing raw(std::move(parsed), ring_bound(max_plot_buffer_size));
+  std::vector<PlotRowRing> old;
+  old.push_back(std::exchange(plot_data, std::move(plot)));
+  old.push_back(std::exchange(raw_plot_data, std::move(raw)));
+  release_rows(std::move(old));
 }
 
 void SerialPlotter::update_max_lines() {

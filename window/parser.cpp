@@ -60,7 +60,11 @@ void SerialPlotter::show_column_state(const ColumnState& state) {
   plot_column = state.plot_column;
   if (state.choices != column_choices) {
     column_choices = state.choices;
-    set_choice_list(column_menu, column_choices);
+    if (column_choices.numbered_count() != 0) {
+      set_numbered_choice_list(column_menu, "Column ", column_choices.numbered_count());
+    } else {
+      set_choice_list(column_menu, column_choices.names());
+    }
   }
   column_var->set(state.column_var);
 }

@@ -235,8 +235,8 @@ class SerialPlotter : public QObject {
   long long max_plot_buffer_size = 0;  // always equal to max_text_lines (apply_max_lines)
   PlotRowRing raw_plot_data;
   PlotRowRing plot_data;
-  std::vector<std::string> column_names;    // from the last "#setlabel" line with content
-  std::vector<std::string> column_choices;  // the column combobox's list of values
+  std::vector<std::string> column_names;  // from the last "#setlabel" line with content
+  ColumnChoices column_choices;           // the column combobox's list of values
   // The selected column; none until one is chosen. It may be below 0 ("Column 0" named by a label
   // line), so a view reads a row's value only when `column >= 0 && row.size() > column`.
   std::optional<int> plot_column;

@@ -57,7 +57,8 @@ TEST(HistoryRebuild, ReplayedLabelLinesMoveTheSelection) {
   };
   // The user has just chosen c.
   ColumnState columns;
-  columns.column_names = columns.choices = {"a", "b", "c"};
+  columns.column_names = {"a", "b", "c"};
+  columns.choices = columns.column_names;
   columns.column_var = "c";
   columns.plot_column = 2;
   std::vector<ColumnState> replayed;
@@ -107,7 +108,7 @@ TEST(HistoryRebuild, FailedRedrawOfALabelLineDoesNotStopTheRebuild) {
 
 TEST(HistoryRebuild, EmptyHistoryGivesNoRows) {
   ColumnState columns;
-  EXPECT_TRUE(rebuild_plot_rows({}, columns, nullptr).empty());
+  EXPECT_TRUE(rebuild_plot_rows(std::vector<std::string>{}, columns, nullptr).empty());
 }
 
 // Plot Samples 200 and Max Lines 1000 after 1000 numeric lines: 200 rows for the time plot,
