@@ -97,11 +97,11 @@ int emd_max_imf_argument(long long max_imf) {
   return static_cast<int>(std::min<long long>(max_imf, static_cast<long long>(kEmdMaxModes)));
 }
 
-DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf) {
+DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf, std::stop_token stop) {
   DecompositionRedraw redraw;
   if (values.size() < kDecompositionMinValues) return redraw;
   try {
-    redraw.drawing = emd_drawing(values, emd(values, emd_max_imf_argument(max_imf)));
+    redraw.drawing = emd_drawing(values, emd(values, emd_max_imf_argument(max_imf), std::move(stop)));
   } catch (const std::exception& e) {
     redraw.error = e.what();
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,7 @@ DecompositionRedraw wavelet_redraw(std::span<const double> values, std::string_v
 int emd_max_imf_argument(long long max_imf);
 
 // The same for the EMD view with Max IMFs as read. The decomposition's work is bounded (see
-// kEmdWorkLimit), so a redraw never stalls the window whatever the values and the setting.
-DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf);
+// kEmdWorkLimit); a stop requested through `stop` ends it sooner (see emd).
+DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf, std::stop_token stop = {});
 
 }  // namespace brenvix

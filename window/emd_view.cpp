@@ -4,7 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
@@ -46,11 +49,15 @@ void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
 }
 
 void SerialPlotter::update_emd() {
-  const auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
+  auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
   if (!values) return;
   const long long max_imf = integer_setting(*emd_max_imf_var, "Max IMFs");
-  show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), emd_title(max_imf),
-                     "EMD decomposition error: ");
+  start_analysis(AnalysisView::kEmd, [this, values = std::move(*values), max_imf](std::stop_token stop) {
+    auto redraw = std::make_shared<const DecompositionRedraw>(emd_redraw(values, max_imf, std::move(stop)));
+    return std::function<void()>([this, redraw, max_imf] {
+      show_decomposition(*emd_canvas, *redraw, emd_title(max_imf), "EMD decomposition error: ");
+    });
+  });
 }
 
 }  // namespace brenvix

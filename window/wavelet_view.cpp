@@ -4,8 +4,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
@@ -57,12 +60,17 @@ void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
 }
 
 void SerialPlotter::update_wavelet() {
-  const auto values = analysis_values(last_wavelet_update, min_wavelet_interval, kDecompositionMinValues);
+  auto values = analysis_values(last_wavelet_update, min_wavelet_interval, kDecompositionMinValues);
   if (!values) return;
-  const std::string wavelet = wavelet_type_var->get();
+  std::string wavelet = wavelet_type_var->get();
   const long long level = integer_setting(*wavelet_level_var, "Level");
-  show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level), wavelet_title(wavelet),
-                     "Wavelet decomposition error: ");
+  start_analysis(AnalysisView::kWavelet, [this, values = std::move(*values), wavelet = std::move(wavelet),
+                                          level](std::stop_token) {
+    auto redraw = std::make_shared<const DecompositionRedraw>(wavelet_redraw(values, wavelet, level));
+    return std::function<void()>([this, redraw, title = wavelet_title(wavelet)] {
+      show_decomposition(*wavelet_canvas, *redraw, title, "Wavelet decomposition error: ");
+    });
+  });
 }
 
 }  // namespace brenvix
