@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/column_window.h"
+#include "analysis/line_decimation.h"
 #include "analysis/wavedec.h"
 
 namespace brenvix {
@@ -90,6 +91,11 @@ DecompositionRedraw wavelet_redraw(std::span<const double> values, std::string_v
     redraw.error = e.what();
   }
   return redraw;
+}
+
+void decimate_rows(DecompositionRedraw& redraw, std::size_t columns) {
+  if (!redraw.drawing) return;
+  for (DecompositionRow& row : redraw.drawing->rows) decimate_line(row.x, row.y, columns);
 }
 
 int emd_max_imf_argument(long long max_imf) {

@@ -72,6 +72,10 @@ DecompositionDrawing emd_drawing(std::span<const double> signal, EmdResult resul
 // an error). Fewer than kDecompositionMinValues values give neither a drawing nor an error.
 DecompositionRedraw wavelet_redraw(std::span<const double> values, std::string_view wavelet, long long level);
 
+// Every row of the drawing with at most four points in each of `columns` columns of its x range
+// (see decimate_line): the picture stays, the drawing's cost no longer grows with the values.
+void decimate_rows(DecompositionRedraw& redraw, std::size_t columns);
+
 // Max IMFs as the decomposition takes it: 0 or below is no limit; a value above kEmdMaxModes
 // limits nothing more than the mode cap does, so it is passed as that cap.
 int emd_max_imf_argument(long long max_imf);

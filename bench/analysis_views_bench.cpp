@@ -84,11 +84,12 @@ double seconds_since(Clock::time_point start) {
 // One redraw as the window lives it: the request on the GUI thread (rate limit, settings, the
 // copy of the window of values, the hand-over), the work on the analysis worker while the GUI
 // thread is free, then the result drawn on the GUI thread. The benchmark's time is the GUI
-// thread's busy time per redraw (request and drawing); the counters give the longest single
-// GUI event, the worker's time and the peak RSS.
+// thread's busy time per redraw (request and drawing); the counters give the longest request and
+// the longest drawing (each one GUI event), the worker's time and the peak RSS.
 template <class Request>
 void run_view_redraws(benchmark::State& state, SerialPlotter& app, Request request) {
-  double longest_event = 0.0;
+  double longest_request = 0.0;
+  double longest_drawing = 0.0;
   double worker_total = 0.0;
   for (auto _ : state) {
     auto start = Clock::now();
@@ -101,11 +102,13 @@ void run_view_redraws(benchmark::State& state, SerialPlotter& app, Request reque
     app.finish_analysis_jobs();  // nothing left to wait for: this is the drawing alone
     QApplication::processEvents();  // an idle drawing it asked for
     const double drawn = seconds_since(start);
-    longest_event = std::max({longest_event, asked, drawn});
+    longest_request = std::max(longest_request, asked);
+    longest_drawing = std::max(longest_drawing, drawn);
     state.SetIterationTime(asked + drawn);
   }
   const auto iterations = static_cast<double>(state.iterations());
-  state.counters["gui_longest_event_ms"] = longest_event * 1e3;
+  state.counters["gui_longest_request_ms"] = longest_request * 1e3;
+  state.counters["gui_longest_drawing_ms"] = longest_drawing * 1e3;
   state.counters["worker_ms"] = worker_total * 1e3 / iterations;
   state.counters["peak_rss_mb"] = peak_rss_mb();
 }
@@ -207,7 +210,8 @@ void BM_EmdDecomposition(benchmark::State& state) {
 BENCHMARK(BM_EmdDecomposition)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The drawing alone: all 17 rows of the EMD figure filled with `n` values each (the signal, 15
-// modes and the residue), cleared, drawn and shown at once by the view's own helper.
+// modes and the residue), decimated as the worker does, cleared, drawn and shown at once by the
+// view's own helper: the GUI thread's part of an EMD redraw.
 void BM_EmdFigureDrawing(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   ShownApp shown(n, &SerialPlotter::emd_tab);
@@ -217,6 +221,7 @@ void BM_EmdFigureDrawing(benchmark::State& state) {
   const std::vector<double> signal = live_like(n, 3);
   DecompositionRedraw redraw;
   redraw.drawing = emd_drawing(signal, modes);
+  decimate_rows(redraw, SerialPlotter::line_columns(*app.emd_canvas));  // as the view's worker does
   const std::string title = "Empirical Mode Decomposition (Max IMF=15)";
   for (auto _ : state) show_decomposition(*app.emd_canvas, redraw, title, "EMD decomposition error: ");
   state.counters["rows_shown"] = static_cast<double>(redraw.drawing->rows.size());

@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTabWidget>
+#include <QWidget>
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -54,6 +56,10 @@ void SerialPlotter::start_analysis(AnalysisView view, AnalysisJob job) {
         },
         Qt::QueuedConnection);
   });
+}
+
+std::size_t SerialPlotter::line_columns(const QWidget& canvas) {
+  return 2 * static_cast<std::size_t>(std::max(canvas.width(), 1024));
 }
 
 void SerialPlotter::finish_analysis_jobs() {

@@ -52,8 +52,10 @@ void SerialPlotter::update_emd() {
   auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
   if (!values) return;
   const long long max_imf = integer_setting(*emd_max_imf_var, "Max IMFs");
-  start_analysis(AnalysisView::kEmd, [this, values = std::move(*values), max_imf](std::stop_token stop) {
-    auto redraw = std::make_shared<const DecompositionRedraw>(emd_redraw(values, max_imf, std::move(stop)));
+  start_analysis(AnalysisView::kEmd, [this, values = std::move(*values), max_imf,
+                                      columns = line_columns(*emd_canvas)](std::stop_token stop) {
+    auto redraw = std::make_shared<DecompositionRedraw>(emd_redraw(values, max_imf, std::move(stop)));
+    decimate_rows(*redraw, columns);
     return std::function<void()>([this, redraw, max_imf] {
       show_decomposition(*emd_canvas, *redraw, emd_title(max_imf), "EMD decomposition error: ");
     });

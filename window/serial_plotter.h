@@ -168,6 +168,9 @@ class SerialPlotter : public QObject {
   bool analysis_busy() const;
   // Forgets every request in flight: results still to come are dropped (Clear Data).
   void drop_analysis_results();
+  // Columns a long line of `canvas` is decimated to: two per pixel of its width now, taken as at
+  // least 1024 pixels (a canvas not laid out yet), so that a column is narrower than a pixel.
+  static std::size_t line_columns(const QWidget& canvas);
 
   // --- wavelet view (window/wavelet_view.cpp)
   // The signal and its wavelet decomposition, at most once per `min_wavelet_interval`. Throws

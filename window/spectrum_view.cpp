@@ -15,6 +15,7 @@
 
 #include "analysis/column_window.h"
 #include "analysis/format_general.h"
+#include "analysis/line_decimation.h"
 #include "analysis/spectrum_redraw.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/choice_combobox.h"
@@ -132,8 +133,13 @@ void SerialPlotter::update_fft() {
   }
   start_analysis(AnalysisView::kSpectrum, [this, values = std::move(*values), fs_read,
                                            window = fft_window_var->get(),
-                                           scale_text = std::move(scale_text)](std::stop_token) {
-    auto redraw = std::make_shared<const SpectrumRedraw>(spectrum_redraw(values, fs_read, window, scale_text));
+                                           scale_text = std::move(scale_text),
+                                           columns = line_columns(*fft_canvas)](std::stop_token) {
+    auto redraw = std::make_shared<SpectrumRedraw>(spectrum_redraw(values, fs_read, window, scale_text));
+    if (redraw->drawing) {
+      SpectrumDrawing& drawing = *redraw->drawing;
+      decimate_line(drawing.freq, drawing.magnitude, columns, drawing.x_scale == "log");
+    }
     return std::function<void()>([this, redraw] {
       if (!redraw->drawing) return;
       show_spectrum(*fft_ax, fft_line, *redraw->drawing, spectrum_title(redraw->fs));

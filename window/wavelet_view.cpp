@@ -65,8 +65,9 @@ void SerialPlotter::update_wavelet() {
   std::string wavelet = wavelet_type_var->get();
   const long long level = integer_setting(*wavelet_level_var, "Level");
   start_analysis(AnalysisView::kWavelet, [this, values = std::move(*values), wavelet = std::move(wavelet),
-                                          level](std::stop_token) {
-    auto redraw = std::make_shared<const DecompositionRedraw>(wavelet_redraw(values, wavelet, level));
+                                          level, columns = line_columns(*wavelet_canvas)](std::stop_token) {
+    auto redraw = std::make_shared<DecompositionRedraw>(wavelet_redraw(values, wavelet, level));
+    decimate_rows(*redraw, columns);
     return std::function<void()>([this, redraw, title = wavelet_title(wavelet)] {
       show_decomposition(*wavelet_canvas, *redraw, title, "Wavelet decomposition error: ");
     });
