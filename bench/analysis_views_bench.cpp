@@ -231,6 +231,21 @@ void BM_EmdFigureDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_EmdFigureDrawing)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The Wavelet figure's drawing alone, from the decomposition of `n` values at level 10 (db4),
+// decimated as the view's worker does.
+void BM_WaveletFigureDrawing(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  ShownApp shown(n, &SerialPlotter::wavelet_tab);
+  SerialPlotter& app = *shown.app;
+  DecompositionRedraw redraw = wavelet_redraw(live_like(n, 3), "db4", 10);
+  decimate_rows(redraw, SerialPlotter::line_columns(*app.wavelet_canvas));
+  std::size_t points = 0;
+  for (const DecompositionRow& row : redraw.drawing->rows) points += row.x.size();
+  for (auto _ : state) show_decomposition(*app.wavelet_canvas, redraw, "Wavelet", "Wavelet decomposition error: ");
+  state.counters["points"] = static_cast<double>(points);
+}
+BENCHMARK(BM_WaveletFigureDrawing)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
