@@ -54,8 +54,8 @@ class AnalysisWorker {
   bool idle_locked() const { return !running_ && order_.empty(); }
 
   mutable std::mutex mutex_;
-  std::condition_variable_any wake_;  // a job was queued, or the worker stops
-  std::condition_variable idle_;      // the worker became idle
+  std::condition_variable_any wake_;         // a job was queued, or the worker stops
+  std::condition_variable idle_;             // the worker became idle
   std::vector<std::optional<Job>> waiting_;  // per slot; guarded by mutex_
   std::vector<std::size_t> order_;           // slots with a waiting job, oldest first; guarded by mutex_
   bool running_ = false;                     // a job runs; guarded by mutex_

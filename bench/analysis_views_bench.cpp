@@ -5,6 +5,7 @@
 // thread's busy time; the transform runs on the analysis worker meanwhile. The EMD figure is also
 // measured without its decomposition, and the decomposition without drawing.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QTabWidget>
@@ -16,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "analysis/decomposition_rows.h"
 #include "bench/offscreen_main.h"
@@ -99,7 +98,7 @@ void run_view_redraws(benchmark::State& state, SerialPlotter& app, Request reque
     while (app.analysis_busy()) std::this_thread::yield();
     worker_total += seconds_since(start);
     start = Clock::now();
-    app.finish_analysis_jobs();  // nothing left to wait for: this is the drawing alone
+    app.finish_analysis_jobs();     // nothing left to wait for: this is the drawing alone
     QApplication::processEvents();  // an idle drawing it asked for
     const double drawn = seconds_since(start);
     longest_request = std::max(longest_request, asked);
@@ -241,7 +240,8 @@ void BM_WaveletFigureDrawing(benchmark::State& state) {
   decimate_rows(redraw, SerialPlotter::line_columns(*app.wavelet_canvas));
   std::size_t points = 0;
   for (const DecompositionRow& row : redraw.drawing->rows) points += row.x.size();
-  for (auto _ : state) show_decomposition(*app.wavelet_canvas, redraw, "Wavelet", "Wavelet decomposition error: ");
+  for (auto _ : state)
+    show_decomposition(*app.wavelet_canvas, redraw, "Wavelet", "Wavelet decomposition error: ");
   state.counters["points"] = static_cast<double>(points);
 }
 BENCHMARK(BM_WaveletFigureDrawing)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);

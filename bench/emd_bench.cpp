@@ -2,11 +2,10 @@
 // the sifting would run on without its work limit, at up to 1,000,000 values. This is the analysis
 // worker's time; the GUI thread's share of a redraw is in analysis_views_bench.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <vector>
-
-#include <sys/resource.h>
 
 #include "analysis/emd.h"
 #include "tests/signals.h"

@@ -132,8 +132,7 @@ void SerialPlotter::update_fft() {
     throw std::invalid_argument(text);
   }
   start_analysis(AnalysisView::kSpectrum, [this, values = std::move(*values), fs_read,
-                                           window = fft_window_var->get(),
-                                           scale_text = std::move(scale_text),
+                                           window = fft_window_var->get(), scale_text = std::move(scale_text),
                                            columns = line_columns(*fft_canvas)](std::stop_token) {
     auto redraw = std::make_shared<SpectrumRedraw>(spectrum_redraw(values, fs_read, window, scale_text));
     if (redraw->drawing) {

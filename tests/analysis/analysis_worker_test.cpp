@@ -1,17 +1,18 @@
 // The analysis worker: jobs run in the order handed in, a newer job of a slot replaces the one
 // still waiting, and stopping drops what waits and ends a running job at its next check. Every
 // interleaving is fixed by a job that holds the worker until the test lets it go.
+#include "analysis/analysis_worker.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "analysis/analysis_worker.h"
 #include "analysis/decomposition_rows.h"
 #include "tests/signals.h"
 

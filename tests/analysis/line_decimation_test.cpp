@@ -1,6 +1,8 @@
 // Decimated lines: short lines stay as they are; long ones keep their data limits, their breaks
 // and, in every pixel column of axes up to half the column count wide, the heights of the full
 // line within one decimation column.
+#include "analysis/line_decimation.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <random>
 #include <vector>
 
-#include "analysis/line_decimation.h"
 #include "ui/plot/line_path.h"
 
 namespace brenvix {
@@ -90,7 +91,8 @@ TEST(LineDecimationTest, LongLinesKeepLimitsBreaksAndHeightsPerPixelColumn) {
         for (std::size_t i = 0; i < line.x.size(); ++i) {
           const double px = x_map.to_pixel(line.x[i]);
           const double py = y_map.to_pixel(line.y[i]);
-          if (px >= from && px < to && !std::isnan(py)) top = std::min(top, py), bottom = std::max(bottom, py);
+          if (px >= from && px < to && !std::isnan(py))
+            top = std::min(top, py), bottom = std::max(bottom, py);
         }
         return std::pair{top, bottom};
       };
