@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "analysis/column_window.h"
+#include "analysis/line_decimation.h"
 #include "analysis/wavedec.h"
 
 namespace brenvix {
@@ -92,16 +93,21 @@ DecompositionRedraw wavelet_redraw(std::span<const double> values, std::string_v
   return redraw;
 }
 
+void decimate_rows(DecompositionRedraw& redraw, std::size_t columns) {
+  if (!redraw.drawing) return;
+  for (DecompositionRow& row : redraw.drawing->rows) decimate_line(row.x, row.y, columns);
+}
+
 int emd_max_imf_argument(long long max_imf) {
   if (max_imf <= 0) return 0;
   return static_cast<int>(std::min<long long>(max_imf, static_cast<long long>(kEmdMaxModes)));
 }
 
-DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf) {
+DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf, std::stop_token stop) {
   DecompositionRedraw redraw;
   if (values.size() < kDecompositionMinValues) return redraw;
   try {
-    redraw.drawing = emd_drawing(values, emd(values, emd_max_imf_argument(max_imf)));
+    redraw.drawing = emd_drawing(values, emd(values, emd_max_imf_argument(max_imf), std::move(stop)));
   } catch (const std::exception& e) {
     redraw.error = e.what();
   }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,12 +72,16 @@ DecompositionDrawing emd_drawing(std::span<const double> signal, EmdResult resul
 // an error). Fewer than kDecompositionMinValues values give neither a drawing nor an error.
 DecompositionRedraw wavelet_redraw(std::span<const double> values, std::string_view wavelet, long long level);
 
+// Every row of the drawing with at most four points in each of `columns` columns of its x range
+// (see decimate_line): the picture stays, the drawing's cost no longer grows with the values.
+void decimate_rows(DecompositionRedraw& redraw, std::size_t columns);
+
 // Max IMFs as the decomposition takes it: 0 or below is no limit; a value above kEmdMaxModes
 // limits nothing more than the mode cap does, so it is passed as that cap.
 int emd_max_imf_argument(long long max_imf);
 
 // The same for the EMD view with Max IMFs as read. The decomposition's work is bounded (see
-// kEmdWorkLimit), so a redraw never stalls the window whatever the values and the setting.
-DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf);
+// kEmdWorkLimit); a stop requested through `stop` ends it sooner (see emd).
+DecompositionRedraw emd_redraw(std::span<const double> values, long long max_imf, std::stop_token stop = {});
 
 }  // namespace brenvix

@@ -90,8 +90,9 @@ std::uint64_t step_cost(std::size_t n, std::size_t extrema) {
 // What is left of the decomposition's work limit, in samples processed (see kEmdWorkLimit).
 class WorkBudget {
  public:
-  explicit WorkBudget(std::uint64_t limit) : left_(limit) {}
-  bool can_take(std::uint64_t units) const { return units <= left_; }
+  WorkBudget(std::uint64_t limit, std::stop_token stop) : left_(limit), stop_(std::move(stop)) {}
+  // A stop request leaves no work to take.
+  bool can_take(std::uint64_t units) const { return units <= left_ && !stop_.stop_requested(); }
   bool take(std::uint64_t units) {
     if (!can_take(units)) return false;
     left_ -= units;
@@ -101,6 +102,7 @@ class WorkBudget {
 
  private:
   std::uint64_t left_;
+  std::stop_token stop_;
 };
 
 bool knots_on_wrong_side(const EnvelopeKnots& upper, const EnvelopeKnots& lower) {
@@ -222,7 +224,7 @@ std::size_t check_input(std::span<const double> signal) {
 
 }  // namespace
 
-EmdResult emd(std::span<const double> signal, int max_imf) {
+EmdResult emd(std::span<const double> signal, int max_imf, std::stop_token stop) {
   const std::size_t gaps = check_input(signal);
   const std::size_t n = signal.size();
   const std::size_t limit = max_imf > 0 ? static_cast<std::size_t>(max_imf) : 0;
@@ -232,7 +234,7 @@ EmdResult emd(std::span<const double> signal, int max_imf) {
   std::vector<double> remainder(signal.begin(), signal.end());  // what the last mode was sifted from
   std::vector<double> rest(n);                                  // what is left after it
   SiftState state;
-  WorkBudget budget(kEmdWorkLimit);
+  WorkBudget budget(kEmdWorkLimit, std::move(stop));
   // A mode is begun only when its own work (extrema, sums, its row) and a first sifting step
   // fit, so that every mode found is sifted at least once.
   auto begin_mode = [&budget, cost = 2 * n + kStepOverhead, first_step = step_cost(n, n)] {

@@ -2,10 +2,11 @@
 // Empirical mode decomposition (Huang's sifting with cubic-spline envelopes through the extrema):
 // modes are sifted out one after another, each until the stopping rules hold, until Max IMFs is
 // reached, what is left is flat or small, or the last row has at most two extrema (a trend, which
-// goes back into the residue). Pure and reentrant; runs on the GUI thread within a redraw.
+// goes back into the residue). Pure and reentrant; the views run it on their analysis worker.
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 namespace brenvix {
@@ -40,9 +41,12 @@ struct EmdResult {
 // the envelopes, and every row is NaN at that sample and finite elsewhere. Its NaN sums pass no
 // stopping test, so each mode is sifted up to the cap (or until at most two extrema are left) and
 // only Max IMFs or a trend end the decomposition; the residue row is always kept.
+// A stop requested through `stop` ends the decomposition at its next sifting step, as the work
+// limit does (work_limit_reached is then set): a caller that no longer wants the result need not
+// wait for it.
 // Throws std::invalid_argument for fewer than two values, an infinite value anywhere, or a NaN as
 // the first or the last value (message "`y` must contain only finite values."), and
 // std::domain_error when the values are so large that an envelope overflows.
-EmdResult emd(std::span<const double> signal, int max_imf);
+EmdResult emd(std::span<const double> signal, int max_imf, std::stop_token stop = {});
 
 }  // namespace brenvix

@@ -44,9 +44,9 @@ std::vector<CacheEntry>& plan_cache() {
 }
 std::uint64_t use_counter = 0;
 
-// Finds or makes the plan of length n. FFTW_ESTIMATE keeps the first use of a length cheap (it
-// happens on the GUI thread, where FFTW_MEASURE could take long) and leaves the arrays alone,
-// so the caller's own buffers can serve for planning.
+// Finds or makes the plan of length n. FFTW_ESTIMATE keeps the first use of a length cheap (a
+// large odd length still takes some 100 ms, which is why the view transforms on its worker) and
+// leaves the arrays alone, so the caller's own buffers can serve for planning.
 SharedPlan plan_for(std::size_t n, const RfftBuffers& buffers) {
   SharedPlan evicted;  // declared before the lock: destroyed (which locks again) after unlocking
   const std::lock_guard lock(planner_mutex());

@@ -23,21 +23,21 @@ std::optional<AxisScales> spectrum_scales(std::string_view scale_text) {
   return AxisScales{scale_of(first), scale_of(second)};
 }
 
+SpectrumRefusal spectrum_refusal(std::optional<double> fs_read, std::string_view scale_text) {
+  // The bins would all lie at infinity (or NaN), which no axis can show.
+  if (!std::isfinite(spectrum_fs(fs_read))) return SpectrumRefusal::kFsNotFinite;
+  if (!spectrum_scales(scale_text)) return SpectrumRefusal::kNoMagnitudeScale;
+  return SpectrumRefusal::kNone;
+}
+
 SpectrumRedraw spectrum_redraw(std::span<const double> values, std::optional<double> fs_read,
                                std::string_view window_choice, std::string_view scale_text) {
   SpectrumRedraw redraw;
   if (values.size() < kSpectrumMinValues) return redraw;
   redraw.fs = spectrum_fs(fs_read);
-  if (!std::isfinite(redraw.fs)) {
-    // The bins would all lie at infinity (or NaN), which no axis can show.
-    redraw.refusal = SpectrumRefusal::kFsNotFinite;
-    return redraw;
-  }
+  redraw.refusal = spectrum_refusal(fs_read, scale_text);
+  if (redraw.refusal != SpectrumRefusal::kNone) return redraw;
   const std::optional<AxisScales> scales = spectrum_scales(scale_text);
-  if (!scales) {
-    redraw.refusal = SpectrumRefusal::kNoMagnitudeScale;
-    return redraw;
-  }
   Spectrum spectrum = compute_spectrum(values, window_choice, redraw.fs);
   redraw.drawing =
       SpectrumDrawing{std::move(spectrum.freq), std::move(spectrum.magnitude), scales->x, scales->y};

@@ -35,6 +35,10 @@ enum class SpectrumRefusal {
   kNoMagnitudeScale,  // a scale text without "-"
 };
 
+// Why the settings as read leave nothing drawable, whatever the values: kNone when they are
+// drawable. Cheap, so that the view can say so before it hands the transform to its worker.
+SpectrumRefusal spectrum_refusal(std::optional<double> fs_read, std::string_view scale_text);
+
 // One redraw: a drawing, or nothing with the reason why.
 struct SpectrumRedraw {
   std::optional<SpectrumDrawing> drawing;

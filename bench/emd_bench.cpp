@@ -1,6 +1,8 @@
 // Empirical mode decomposition as the EMD view runs it: ordinary signals, and the inputs on which
-// the sifting would run on without its work limit (every one must stay within about 100 ms).
+// the sifting would run on without its work limit, at up to 1,000,000 values. This is the analysis
+// worker's time; the GUI thread's share of a redraw is in analysis_views_bench.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <vector>
@@ -26,13 +28,16 @@ void run_emd(benchmark::State& state, const std::vector<double>& x, int max_imf)
   state.counters["modes"] = static_cast<double>(result.n_imfs);
   state.counters["work"] = static_cast<double>(result.work);
   state.counters["limited"] = result.work_limit_reached ? 1 : 0;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // of the process so far
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(x.size()));
 }
 
 void BM_EmdSinePlusNoise(benchmark::State& state) {
   run_emd(state, sines_plus_noise(length_of(state), {{1.0, 7.0}}, 0.2, 1234), 5);
 }
-BENCHMARK(BM_EmdSinePlusNoise)->Arg(200)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmdSinePlusNoise)->Arg(200)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Max IMFs 0: as many modes as the noise gives.
 void BM_EmdNoiseNoLimit(benchmark::State& state) {
@@ -76,6 +81,12 @@ void BM_EmdCoarselyQuantised(benchmark::State& state) {
   run_emd(state, x, 0);
 }
 BENCHMARK(BM_EmdCoarselyQuantised)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Noise of amplitude 1e300: sifted until the work limit, the heaviest input the view meets.
+void BM_EmdHugeNoise(benchmark::State& state) {
+  run_emd(state, sines_plus_noise(length_of(state), {}, 1e300, 5), 0);
+}
+BENCHMARK(BM_EmdHugeNoise)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Every sample an extremum, and a flat signal: the densest and the emptiest envelopes.
 void BM_EmdAlternating(benchmark::State& state) {

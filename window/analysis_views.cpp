@@ -1,7 +1,13 @@
 // What the three analysis views share: the values a request works on, the integer settings they
-// read, and their refresh after each time-plot redraw.
+// read, the analysis worker that computes their results off the GUI thread, and their refresh
+// after each time-plot redraw.
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTabWidget>
+#include <QWidget>
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "analysis/column_window.h"
 #include "ui/settings_variable.h"
@@ -28,6 +34,46 @@ long long SerialPlotter::integer_setting(const IntVar& variable, const char* nam
     throw std::invalid_argument(std::string(name) + " \"" + variable.text().toStdString() +
                                 "\" is no whole number");
   return *value;
+}
+
+void SerialPlotter::start_analysis(AnalysisView view, AnalysisJob job) {
+  const auto slot = static_cast<std::size_t>(view);
+  const std::uint64_t request = ++analysis_requests_;
+  newest_analysis_[slot] = request;
+  if (!job) return;
+  analysis_worker_.submit(slot, [this, slot, request, job = std::move(job)](std::stop_token stop) {
+    std::function<void()> show = job(stop);
+    if (stop.stop_requested()) return;  // the window closes: nobody waits for the result
+    // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, slot, request, show = std::move(show)] {
+          if (request != newest_analysis_[slot] || freeze_updates) return;
+          try {
+            show();
+          } catch (...) {  // a result that cannot be drawn leaves the view as it was
+          }
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+std::size_t SerialPlotter::line_columns(const QWidget& canvas) {
+  return 2 * static_cast<std::size_t>(std::max(canvas.width(), 1024));
+}
+
+void SerialPlotter::finish_analysis_jobs() {
+  analysis_worker_.wait_idle();
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+bool SerialPlotter::analysis_busy() const {
+  return analysis_worker_.busy();
+}
+
+void SerialPlotter::drop_analysis_results() {
+  analysis_worker_.drop_waiting();
+  newest_analysis_.fill(++analysis_requests_);  // a number no job carries
 }
 
 void SerialPlotter::refresh_shown_analysis_view() {

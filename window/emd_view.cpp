@@ -1,6 +1,9 @@
 // The EMD tab: the Max IMFs setting, and the tall decomposition figure below it.
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
@@ -34,12 +37,19 @@ void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
 }
 
 void SerialPlotter::update_emd() {
-  const auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
+  auto values = analysis_values(last_emd_update, min_emd_interval, kDecompositionMinValues);
   if (!values) return;
   const long long max_imf = integer_setting(*emd_max_imf_var, "Max IMFs");
-  const auto error = show_decomposition(*emd_canvas, emd_redraw(*values, max_imf), emd_title(max_imf),
-                                        "EMD decomposition error: ");
-  if (error) report_line(ReportStream::standard_output, *error);
+  start_analysis(AnalysisView::kEmd, [this, values = std::move(*values), max_imf,
+                                      columns = line_columns(*emd_canvas)](std::stop_token stop) {
+    auto redraw = std::make_shared<DecompositionRedraw>(emd_redraw(values, max_imf, std::move(stop)));
+    decimate_rows(*redraw, columns);
+    return std::function<void()>([this, redraw, max_imf] {
+      const auto error =
+          show_decomposition(*emd_canvas, *redraw, emd_title(max_imf), "EMD decomposition error: ");
+      if (error) report_line(ReportStream::standard_output, *error);
+    });
+  });
 }
 
 }  // namespace brenvix

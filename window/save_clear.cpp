@@ -52,6 +52,7 @@ void SerialPlotter::clear_data() {
     full_text_history.clear();
   }
   text->clear();
+  drop_analysis_results();  // a view's result still to come shows data that are gone
   try {
     plot_data.clear();
     raw_plot_data.clear();

@@ -19,18 +19,23 @@
 //   window/shutdown.cpp       on_close
 //
 // Threads: everything runs on the GUI thread except `reader_loop`, which touches only
-// `serial_port`, `stop_event` and the two line queues, each queue under its own lock. Times are
+// `serial_port`, `stop_event` and the two line queues, each queue under its own lock, and the
+// analysis worker's jobs, which compute from copies of the values and settings they were handed
+// and post their results back to the GUI thread (window/analysis_views.cpp). Times are
 // wall-clock milliseconds since the epoch unless a name says otherwise.
 #include <json/value.h>
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +49,7 @@
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/trigger_sweep.h"
+#include "analysis/analysis_worker.h"
 #include "text/bounded_ring.h"
 #include "text/report_line.h"
 #include "text/time_stamp_prefix.h"
@@ -86,6 +92,15 @@ constexpr int PLOT_UPDATE_INTERVAL_MS = 200;
 constexpr int FFT_UPDATE_INTERVAL_MS = 200;
 constexpr int WAVELET_UPDATE_INTERVAL_MS = 1000;
 constexpr int EMD_UPDATE_INTERVAL_MS = 1500;
+
+// The analysis views, each with its own newest request on the analysis worker.
+enum class AnalysisView : std::size_t { kSpectrum, kWavelet, kEmd };
+inline constexpr std::size_t kAnalysisViews = 3;
+
+// A view's work for the analysis worker: it runs on the worker thread, computes from what it
+// captured (never from the application's state) and returns what draws its result; that runs on
+// the GUI thread, only while the request is still the view's newest.
+using AnalysisJob = std::function<std::function<void()>(std::stop_token stop)>;
 
 class SerialPlotter : public QObject {
  public:
@@ -153,6 +168,18 @@ class SerialPlotter : public QObject {
   // Redraws the analysis view whose tab is shown (FFT, Wavelet or EMD), subject to its rate
   // limit; called after each time-plot redraw that had values. Never throws.
   void refresh_shown_analysis_view();
+  // A redraw of the three views hands its transform to the analysis worker and draws the result
+  // when it comes back, unless a newer request of that view, Clear Data or Freeze came first.
+  // This waits for every job handed over and draws the results still current: the seam of tests
+  // and benchmarks; the running program never waits.
+  void finish_analysis_jobs();
+  // True while the analysis worker has a job waiting or running.
+  bool analysis_busy() const;
+  // Forgets every request in flight: results still to come are dropped (Clear Data).
+  void drop_analysis_results();
+  // Columns a long line of `canvas` is decimated to: two per pixel of its width now, taken as at
+  // least 1024 pixels (a canvas not laid out yet), so that a column is narrower than a pixel.
+  static std::size_t line_columns(const QWidget& canvas);
 
   // --- wavelet view (window/wavelet_view.cpp)
   // The signal and its wavelet decomposition, at most once per `min_wavelet_interval`. Throws
@@ -362,6 +389,9 @@ class SerialPlotter : public QObject {
   // setting, or an error naming the field.
   std::optional<std::vector<double>> analysis_values(double& last_update, int interval, std::size_t minimum);
   static long long integer_setting(const IntVar& variable, const char* name);
+  // Makes a new request the newest of `view` (an older one's result is then dropped) and, when
+  // there is a job, hands it to the analysis worker.
+  void start_analysis(AnalysisView view, AnalysisJob job);
   // The steps of a time-plot redraw (window/time_plot.cpp).
   void draw_time_plot_line(bool use_time_axis);
   void draw_trigger_marks();
@@ -371,6 +401,12 @@ class SerialPlotter : public QObject {
   TimeStampFormatter time_stamps_;
   std::vector<double> parse_values_;  // the parser's field values, reused from line to line
   std::vector<double> y_full_;        // the time plot's window, reused from redraw to redraw
+  // The newest request of each view and the last number given out; a result is drawn only when
+  // its number is still its view's newest. GUI thread only.
+  std::array<std::uint64_t, kAnalysisViews> newest_analysis_{};
+  std::uint64_t analysis_requests_ = 0;
+  // Last, so that it stops (and no job runs any more) before anything a job posts to goes.
+  AnalysisWorker analysis_worker_{kAnalysisViews};
 };
 
 }  // namespace brenvix

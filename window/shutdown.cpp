@@ -23,6 +23,9 @@ void SerialPlotter::on_close() {
   // The reader sees the flag or its closed port within one read time-out; one that is stuck
   // longer must not hold the process.
   if (thread.running()) thread.wait_for(READER_END_TIMEOUT);
+  // A decomposition under way ends at its next step; no result is wanted any more.
+  drop_analysis_results();
+  analysis_worker_.stop();
   try {
     if (!root.isNull()) {
       QApplication::quit();
@@ -38,6 +41,7 @@ SerialPlotter::~SerialPlotter() {
   // Whatever ends the object, no reader may outlive the queues it appends to, so this waits without
   // a bound. The running program never gets here: closing the window ends the process.
   stop_event = true;
+  analysis_worker_.stop();
   if (const auto port = serial_port.get()) port->close();
   serial_port.reset();
   if (thread.running()) thread.wait();

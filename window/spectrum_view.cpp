@@ -1,12 +1,17 @@
 // The FFT tab: Fs, window and scale settings, and the spectrum below them.
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/column_window.h"
 #include "analysis/format_general.h"
+#include "analysis/line_decimation.h"
 #include "analysis/sampling_freq.h"
 #include "analysis/spectrum_redraw.h"
 #include "ui/any_text_spinbox.h"
@@ -30,11 +35,11 @@ std::string spectrum_title(double fs) {
   return "FFT Spectrum (Fs=" + format_general(fs, 3) + " Hz, DC removed)";
 }
 
-// Why nothing is drawn, in the title where the user looks; empty for too few values.
-std::string refusal_text(const SpectrumRedraw& redraw, std::string_view scale_text) {
-  switch (redraw.refusal) {
+// Why nothing is drawn, in the title where the user looks.
+std::string refusal_text(SpectrumRefusal refusal, double fs, std::string_view scale_text) {
+  switch (refusal) {
     case SpectrumRefusal::kFsNotFinite:
-      return "FFT: the sampling frequency Fs=" + format_general(redraw.fs, 3) +
+      return "FFT: the sampling frequency Fs=" + format_general(fs, 3) +
              " gives no finite frequencies; enter a positive finite Fs";
     case SpectrumRefusal::kNoMagnitudeScale:
       return "FFT: the scale \"" + std::string(scale_text) +
@@ -100,22 +105,33 @@ AnyTextSpinBox* SerialPlotter::add_fs_field(ControlRow& row, const Label& captio
 }
 
 void SerialPlotter::update_fft() {
-  const auto values = analysis_values(last_fft_update, min_fft_interval, kSpectrumMinValues);
+  auto values = analysis_values(last_fft_update, min_fft_interval, kSpectrumMinValues);
   if (!values) return;
-  const std::string scale_text = fft_scale_var->get();
-  const SpectrumRedraw redraw =
-      spectrum_redraw(*values, sampling_freq_var->get(), fft_window_var->get(), scale_text);
-  const std::string refusal = refusal_text(redraw, scale_text);
-  if (redraw.drawing) {
-    show_spectrum(*fft_ax, fft_line, *redraw.drawing, spectrum_title(redraw.fs));
-  } else if (!refusal.empty()) {
+  std::string scale_text = fft_scale_var->get();
+  const std::optional<double> fs_read = sampling_freq_var->get();
+  const SpectrumRefusal refusal = spectrum_refusal(fs_read, scale_text);
+  if (refusal != SpectrumRefusal::kNone) {
+    start_analysis(AnalysisView::kSpectrum, nullptr);  // a spectrum still to come is not shown
     // Nothing can be drawn until the setting changes: say why where the user looks.
-    fft_ax->set_title(refusal);
-  } else {
-    return;  // too few values: the view keeps what it shows
+    const std::string text = refusal_text(refusal, spectrum_fs(fs_read), scale_text);
+    fft_ax->set_title(text);
+    fft_canvas->draw_idle();
+    throw std::invalid_argument(text);
   }
-  fft_canvas->draw_idle();
-  if (!redraw.drawing) throw std::invalid_argument(refusal);
+  start_analysis(AnalysisView::kSpectrum, [this, values = std::move(*values), fs_read,
+                                           window = fft_window_var->get(), scale_text = std::move(scale_text),
+                                           columns = line_columns(*fft_canvas)](std::stop_token) {
+    auto redraw = std::make_shared<SpectrumRedraw>(spectrum_redraw(values, fs_read, window, scale_text));
+    if (redraw->drawing) {
+      SpectrumDrawing& drawing = *redraw->drawing;
+      decimate_line(drawing.freq, drawing.magnitude, columns, drawing.x_scale == "log");
+    }
+    return std::function<void()>([this, redraw] {
+      if (!redraw->drawing) return;
+      show_spectrum(*fft_ax, fft_line, *redraw->drawing, spectrum_title(redraw->fs));
+      fft_canvas->draw_idle();
+    });
+  });
 }
 
 void SerialPlotter::update_sampling_freq() {

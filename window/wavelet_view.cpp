@@ -1,7 +1,10 @@
 // The Wavelet tab: wavelet and level settings, and the tall decomposition figure below them.
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/column_window.h"
 #include "analysis/decomposition_rows.h"
@@ -39,13 +42,19 @@ void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
 }
 
 void SerialPlotter::update_wavelet() {
-  const auto values = analysis_values(last_wavelet_update, min_wavelet_interval, kDecompositionMinValues);
+  auto values = analysis_values(last_wavelet_update, min_wavelet_interval, kDecompositionMinValues);
   if (!values) return;
-  const std::string wavelet = wavelet_type_var->get();
+  std::string wavelet = wavelet_type_var->get();
   const long long level = integer_setting(*wavelet_level_var, "Level");
-  const auto error = show_decomposition(*wavelet_canvas, wavelet_redraw(*values, wavelet, level),
-                                        wavelet_title(wavelet), "Wavelet decomposition error: ");
-  if (error) report_line(ReportStream::standard_output, *error);
+  start_analysis(AnalysisView::kWavelet, [this, values = std::move(*values), wavelet = std::move(wavelet),
+                                          level, columns = line_columns(*wavelet_canvas)](std::stop_token) {
+    auto redraw = std::make_shared<DecompositionRedraw>(wavelet_redraw(values, wavelet, level));
+    decimate_rows(*redraw, columns);
+    return std::function<void()>([this, redraw, title = wavelet_title(wavelet)] {
+      const auto error = show_decomposition(*wavelet_canvas, *redraw, title, "Wavelet decomposition error: ");
+      if (error) report_line(ReportStream::standard_output, *error);
+    });
+  });
 }
 
 }  // namespace brenvix

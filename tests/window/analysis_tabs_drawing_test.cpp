@@ -93,6 +93,7 @@ TEST_F(AnalysisTabsDrawingTest, ThreeTabsAfterARedraw) {
 
   show_tab(a.fft_tab);
   a.update_fft();
+  a.finish_analysis_jobs();
   ASSERT_TRUE(a.fft_line);
   QCoreApplication::processEvents();  // the idle drawing
   EXPECT_GT(count_colour(a.fft_canvas->image().convertToFormat(QImage::Format_RGB32),
@@ -102,6 +103,7 @@ TEST_F(AnalysisTabsDrawingTest, ThreeTabsAfterARedraw) {
 
   show_tab(a.wavelet_tab);
   a.update_wavelet();
+  a.finish_analysis_jobs();
   QCoreApplication::processEvents();
   expect_stacked(*a.wavelet_canvas, {black, red, red, red, red, blue});
   save_shot(a.wavelet_tab->grab().toImage(), "wavelet_tab");
@@ -109,6 +111,7 @@ TEST_F(AnalysisTabsDrawingTest, ThreeTabsAfterARedraw) {
 
   show_tab(a.emd_tab);
   a.update_emd();
+  a.finish_analysis_jobs();
   QCoreApplication::processEvents();
   std::vector<QRgb> emd_colours{black};
   for (const plot::Axes* ax : a.emd_axes) {
@@ -127,6 +130,7 @@ TEST_F(AnalysisTabsDrawingTest, LevelTenFillsEveryRowOfTheWaveletFigure) {
   show_tab(a.wavelet_tab);
   a.wavelet_level_var->set(10);
   a.update_wavelet();
+  a.finish_analysis_jobs();
   QCoreApplication::processEvents();
   std::vector<QRgb> colours(12, qRgb(255, 0, 0));
   colours.front() = qRgb(0, 0, 0);
@@ -143,6 +147,7 @@ TEST_F(AnalysisTabsDrawingTest, InfiniteFsShowsItsReasonInTheSpectrumsTitle) {
   SerialPlotter& a = start_shown();
   show_tab(a.fft_tab);
   a.update_fft();
+  a.finish_analysis_jobs();
   a.sampling_freq_var->set_text("inf");
   a.last_fft_update = 0;
   EXPECT_THROW(a.update_fft(), std::invalid_argument);

@@ -52,6 +52,7 @@ TEST_F(DecompositionTabsTest, WaveletRowsForEachLevel) {
     a.wavelet_level_var->set_text(c.level);
     now += 1000;
     a.update_wavelet();
+    a.finish_analysis_jobs();
     ASSERT_EQ(a.wavelet_axes.size(), 12u);
     EXPECT_EQ(shown_labels(a.wavelet_axes), c.labels);
     const std::size_t shown = c.labels.size();
@@ -83,6 +84,7 @@ TEST_F(DecompositionTabsTest, LevelZeroRepeatsTheSignalAsTheApproximation) {
   add_column(live_like());
   a.wavelet_level_var->set(0);
   a.update_wavelet();
+  a.finish_analysis_jobs();
   EXPECT_EQ(first_line_y(*a.wavelet_axes[1]), first_line_y(*a.wavelet_axes[0]));
 }
 
@@ -103,6 +105,7 @@ TEST_F(DecompositionTabsTest, RefusedWaveletPrintsItsLineAndKeepsTheDrawing) {
   SerialPlotter& a = start_views();
   add_column(live_like());
   a.update_wavelet();
+  a.finish_analysis_jobs();
   const Labels before = shown_labels(a.wavelet_axes);
   const std::vector<double> d1 = first_line_y(*a.wavelet_axes[1]);
   ASSERT_EQ(before.size(), 6u);
@@ -113,6 +116,7 @@ TEST_F(DecompositionTabsTest, RefusedWaveletPrintsItsLineAndKeepsTheDrawing) {
     now += 1000;
     reports.clear();
     EXPECT_NO_THROW(a.update_wavelet());
+    a.finish_analysis_jobs();
     const std::string out = standard_output();
     EXPECT_EQ(out.rfind("Wavelet decomposition error: ", 0), 0u) << out;
     EXPECT_NE(out.find(c.message_part), std::string::npos) << out;
@@ -127,12 +131,14 @@ TEST_F(DecompositionTabsTest, RefusedEmdPrintsItsLineAndKeepsTheDrawing) {
   SerialPlotter& a = start_views();
   add_column(live_like());
   a.update_emd();
+  a.finish_analysis_jobs();
   const Labels before = shown_labels(a.emd_axes);
   ASSERT_GE(before.size(), 2u);
   add_row({std::numeric_limits<double>::infinity()});
   now += 1500;
   reports.clear();
   EXPECT_NO_THROW(a.update_emd());
+  a.finish_analysis_jobs();
   const std::string out = standard_output();
   EXPECT_EQ(out, "EMD decomposition error: `y` must contain only finite values.\n");
   EXPECT_EQ(shown_labels(a.emd_axes), before);
@@ -162,7 +168,9 @@ TEST_F(DecompositionTabsTest, UnreadableIntegerSettingsDrawAndPrintNothing) {
 
     now += 1500;
     emit a.wavelet_level_spin->applied();
+    a.finish_analysis_jobs();
     emit a.emd_max_imf_spin->applied();
+    a.finish_analysis_jobs();
     const std::string err = standard_error();
     EXPECT_EQ(standard_output(), "");
     EXPECT_NE(err.find("update_wavelet"), std::string::npos) << err;
@@ -210,6 +218,7 @@ TEST_F(DecompositionTabsTest, EmdRowsAndTheirColours) {
     a.emd_max_imf_var->set_text(c.max_imf);
     now += 1500;
     a.update_emd();
+    a.finish_analysis_jobs();
     ASSERT_EQ(a.emd_axes.size(), 17u);
     EXPECT_EQ(a.emd_axes[0]->get_title(), c.title);
     EXPECT_EQ(shown_labels(a.emd_axes), c.labels);
@@ -229,6 +238,7 @@ TEST_F(DecompositionTabsTest, EmdWithoutLimitShowsEveryModeThenTheResidue) {
   add_column(live_like());
   a.emd_max_imf_var->set(0);
   a.update_emd();
+  a.finish_analysis_jobs();
   const Labels labels = shown_labels(a.emd_axes);
   ASSERT_GE(labels.size(), 3u);
   EXPECT_EQ(labels.back(), "Residue");
@@ -244,6 +254,7 @@ TEST_F(DecompositionTabsTest, EmdTitleShowsMaxImfsAsRead) {
     a.emd_max_imf_var->set_text(text);
     now += 1500;
     a.update_emd();
+    a.finish_analysis_jobs();
     EXPECT_EQ(a.emd_axes[0]->get_title(), std::string("Empirical Mode Decomposition (Max IMF=") + text + ")");
   }
 }
@@ -282,6 +293,7 @@ TEST_F(DecompositionTabsTest, RateLimitOfEachView) {
     add_column(live_like());
     const double start = now += 10'000;
     (a.*v.update)();
+    a.finish_analysis_jobs();
     EXPECT_EQ(a.*v.stamp, start);
     const std::vector<double> first = v.shown(a);
     ASSERT_FALSE(first.empty());
@@ -289,11 +301,13 @@ TEST_F(DecompositionTabsTest, RateLimitOfEachView) {
     add_column({5.0, -5.0});  // new values in the window
     now = start + v.interval - 1;
     (a.*v.update)();
+    a.finish_analysis_jobs();
     EXPECT_EQ(v.shown(a), first) << "dropped inside the interval";
     EXPECT_EQ(a.*v.stamp, start);
 
     now = start + v.interval;
     (a.*v.update)();
+    a.finish_analysis_jobs();
     EXPECT_NE(v.shown(a), first) << "exactly one interval later it draws";
     EXPECT_EQ(a.*v.stamp, start + v.interval);
   }
@@ -308,16 +322,19 @@ TEST_F(DecompositionTabsTest, TooFewValuesDrawNothingYetUseUpTheInterval) {
     const std::vector<double> values = live_like();
     add_column(std::vector<double>(values.begin(), values.begin() + static_cast<long>(v.min_values) - 1));
     (a.*v.update)();
+    a.finish_analysis_jobs();
     EXPECT_FALSE(v.drawn(a));
     EXPECT_EQ(a.*v.stamp, now);
 
     add_row({values[v.min_values - 1]});
     now += v.interval - 1;
     (a.*v.update)();
+    a.finish_analysis_jobs();
     EXPECT_FALSE(v.drawn(a)) << "enough values now, but inside the interval";
 
     now += 1;
     (a.*v.update)();
+    a.finish_analysis_jobs();
     EXPECT_TRUE(v.drawn(a)) << v.min_values << " values are enough";
   }
 }
@@ -346,6 +363,7 @@ TEST_F(DecompositionTabsTest, IdleConditionsTakeNoTimeStamp) {
       a.*v.stamp = 0;
       now += 10'000;
       (a.*v.update)();
+      a.finish_analysis_jobs();
       EXPECT_EQ(a.*v.stamp, 0);
       EXPECT_FALSE(v.drawn(a));
     }
@@ -375,6 +393,7 @@ TEST_F(DecompositionTabsTest, RefreshCallsOnlyTheShownTabsView) {
     ASSERT_EQ(a.notebook->tabText(c.tab).toStdString(), c.name);
     now += 10'000;
     a.refresh_shown_analysis_view();
+    a.finish_analysis_jobs();
     for (double SerialPlotter::*stamp : {&SerialPlotter::last_fft_update, &SerialPlotter::last_wavelet_update,
                                          &SerialPlotter::last_emd_update}) {
       EXPECT_EQ(a.*stamp == now, stamp == c.refreshed);
@@ -392,6 +411,7 @@ TEST_F(DecompositionTabsTest, RefreshIgnoresTheViewsErrors) {
     now += 10'000;
     reports.clear();
     EXPECT_NO_THROW(a.refresh_shown_analysis_view());
+    a.finish_analysis_jobs();
     EXPECT_EQ(standard_error(), "");
   }
 }
@@ -402,25 +422,31 @@ TEST_F(DecompositionTabsTest, SettingsRequestRedrawsWithinTheRateLimit) {
   SerialPlotter& a = start_views();
   add_column(live_like());
   a.update_wavelet();
+  a.finish_analysis_jobs();
   a.update_emd();
+  a.finish_analysis_jobs();
 
   now += 500;
   const int sym8 = a.wavelet_type_combo->findText("sym8");
   emit a.wavelet_type_combo->entry_chosen(sym8);
+  a.finish_analysis_jobs();
   EXPECT_EQ(a.wavelet_type_var->get(), "sym8");
   EXPECT_EQ(a.wavelet_axes[0]->get_title(), "Wavelet Decomposition (db4)") << "inside the interval";
 
   now += 500;
   emit a.wavelet_type_combo->entry_chosen(sym8);
+  a.finish_analysis_jobs();
   EXPECT_EQ(a.wavelet_axes[0]->get_title(), "Wavelet Decomposition (sym8)");
 
   a.wavelet_level_var->set(2);
   now += 1000;
   emit a.wavelet_level_spin->applied();
+  a.finish_analysis_jobs();
   EXPECT_EQ(shown_labels(a.wavelet_axes), (Labels{"Original", "D1", "D2", "A2"}));
 
   a.emd_max_imf_var->set(1);
   emit a.emd_max_imf_spin->applied();
+  a.finish_analysis_jobs();
   EXPECT_EQ(a.emd_axes[0]->get_title(), "Empirical Mode Decomposition (Max IMF=1)");
 }
 

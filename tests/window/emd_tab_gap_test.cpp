@@ -34,6 +34,7 @@ TEST_F(EmdTabGapTest, OneNaNReadingIsAOnePointGapInEveryRow) {
 
   reports.clear();
   a.update_emd();
+  a.finish_analysis_jobs();
   EXPECT_EQ(standard_output(), "");
   const std::vector<std::string> labels = {"Original", "IMF1", "IMF2", "IMF3", "Residue"};
   ASSERT_EQ(shown_labels(a.emd_axes), labels);

@@ -30,6 +30,7 @@ TEST_F(SpectrumTabTest, SineAtFs100PeaksAtItsFrequency) {
   add_column(sine(10.0, 100.0));
   a.sampling_freq_var->set(100.0);
   a.update_fft();
+  a.finish_analysis_jobs();
 
   ASSERT_TRUE(a.fft_line);
   const auto& freq = a.fft_line->xdata();
@@ -60,6 +61,7 @@ TEST_F(SpectrumTabTest, LaterRedrawsReuseTheLineAndRefitOnlyY) {
   a.sampling_freq_var->set(100.0);
   add_column(sine(10.0, 100.0));
   a.update_fft();
+  a.finish_analysis_jobs();
   ASSERT_TRUE(a.fft_line);
   const auto line = a.fft_line;
 
@@ -69,6 +71,7 @@ TEST_F(SpectrumTabTest, LaterRedrawsReuseTheLineAndRefitOnlyY) {
   add_column(louder);
   now += 200;
   a.update_fft();
+  a.finish_analysis_jobs();
 
   EXPECT_EQ(a.fft_line, line);
   EXPECT_EQ(a.fft_ax->lines().size(), 1u);
@@ -118,6 +121,7 @@ TEST_F(SpectrumTabTest, SettingsAsReadAtTheRedraw) {
     a.fft_scale_var->set(c.scale);
     now += 200;
     a.update_fft();
+    a.finish_analysis_jobs();
     EXPECT_EQ(a.fft_ax->get_title(), c.title);
     EXPECT_EQ(a.fft_ax->get_xscale(), c.x_scale);
     EXPECT_EQ(a.fft_ax->get_yscale(), c.y_scale);
@@ -145,6 +149,7 @@ TEST_F(SpectrumTabTest, WindowChosenByExactName) {
     a.fft_window_var->set(c.choice);
     now += 200;
     a.update_fft();
+    a.finish_analysis_jobs();
     ASSERT_TRUE(a.fft_line);
     EXPECT_NEAR(a.fft_line->ydata().front(), c.first_bin, 1e-4);
     if (c.first_bin == 0.0) {
@@ -159,6 +164,7 @@ TEST_F(SpectrumTabTest, MagnitudesFlooredAtOneTrillionth) {
   a.fft_scale_var->set("log-log");
   add_column(std::vector<double>(200, 1.0));
   a.update_fft();
+  a.finish_analysis_jobs();
   ASSERT_TRUE(a.fft_line);
   for (double m : a.fft_line->ydata()) EXPECT_GE(m, 1e-12);
   EXPECT_EQ(*std::min_element(a.fft_line->ydata().begin(), a.fft_line->ydata().end()), 1e-12);
@@ -175,6 +181,7 @@ TEST_F(SpectrumTabTest, WindowTakesNewestValuesOfLongEnoughRows) {
   a.fft_window_var->set("None");
   a.fft_scale_var->set("linear-linear");
   a.update_fft();
+  a.finish_analysis_jobs();
   ASSERT_TRUE(a.fft_line);
   // x = 1, 2, 3, 4: |X_1| = |-2 + 2i|, |X_2| = 2.
   ASSERT_EQ(a.fft_line->ydata().size(), 2u);
@@ -199,6 +206,7 @@ TEST_F(SpectrumTabTest, InfiniteFsDrawsNothingAndSaysWhyUntilChanged) {
 
   a.sampling_freq_var->set(10.0);
   emit a.sampling_freq_spin->applied();
+  a.finish_analysis_jobs();
   ASSERT_TRUE(a.fft_line);
   EXPECT_EQ(a.fft_ax->get_title(), "FFT Spectrum (Fs=10 Hz, DC removed)");
 }
@@ -207,6 +215,7 @@ TEST_F(SpectrumTabTest, ScaleWithoutDashKeepsThePreviousDrawing) {
   SerialPlotter& a = start_views();
   add_column(sine(3.0, 100.0));
   a.update_fft();
+  a.finish_analysis_jobs();
   ASSERT_TRUE(a.fft_line);
   const std::vector<double> before = a.fft_line->ydata();
   a.fft_scale_var->set("log");
@@ -235,6 +244,7 @@ TEST_F(SpectrumTabTest, ApplyingFsWritesOneForBadValuesIntoBothFields) {
     SCOPED_TRACE(c.typed);
     a.sampling_freq_var->set_text(c.typed);
     a.update_sampling_freq();
+    a.finish_analysis_jobs();
     EXPECT_EQ(a.sampling_freq_spin->text().toStdString(), c.shown_after);
     EXPECT_EQ(a.plot_sampling_freq_spin->text().toStdString(), c.shown_after);
     EXPECT_EQ(a.last_fft_update, now) << "forced redraw, whatever the time since the last one";
@@ -247,27 +257,32 @@ TEST_F(SpectrumTabTest, ControlsForceARedrawInsideTheInterval) {
   SerialPlotter& a = start_views();
   add_column(sine(3.0, 100.0));
   a.update_fft();
+  a.finish_analysis_jobs();
   ASSERT_EQ(a.fft_ax->get_xscale(), plot::Scale::kLinear);
 
   now += 50;
   const int log_linear = a.fft_scale_combo->findText("log-linear");
   emit a.fft_scale_combo->entry_chosen(log_linear);
+  a.finish_analysis_jobs();
   EXPECT_EQ(a.fft_scale_var->get(), "log-linear");
   EXPECT_EQ(a.fft_ax->get_xscale(), plot::Scale::kLog);
   EXPECT_EQ(a.fft_ax->get_yscale(), plot::Scale::kLinear);
 
   now += 50;
   emit a.fft_window_combo->entry_chosen(a.fft_window_combo->findText("None"));
+  a.finish_analysis_jobs();
   EXPECT_EQ(a.fft_window_var->get(), "None");
   EXPECT_EQ(a.last_fft_update, now);
 
   now += 50;
   a.sampling_freq_var->set_text("25");
   emit a.plot_sampling_freq_spin->applied();
+  a.finish_analysis_jobs();
   EXPECT_EQ(a.fft_ax->get_title(), "FFT Spectrum (Fs=25 Hz, DC removed)");
   now += 50;
   a.sampling_freq_var->set_text("xyz");
   emit a.sampling_freq_spin->applied();
+  a.finish_analysis_jobs();
   EXPECT_EQ(a.plot_sampling_freq_spin->text().toStdString(), "1.0");
   EXPECT_EQ(a.fft_ax->get_title(), "FFT Spectrum (Fs=1 Hz, DC removed)");
 }

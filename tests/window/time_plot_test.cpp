@@ -372,9 +372,11 @@ TEST_F(TimePlotTest, AnAcceptedRedrawRefreshesTheShownAnalysisTab) {
   app->notebook->setCurrentWidget(app->fft_tab);
   now += 100;
   receive_rows(1, 10);
+  app->finish_analysis_jobs();
   EXPECT_FALSE(app->fft_line) << "a dropped request refreshes nothing";
   now += 100;
   receive_rows(1, 11);
+  app->finish_analysis_jobs();
   ASSERT_TRUE(app->fft_line);
   EXPECT_EQ(app->fft_line->xdata().size(), 5u) << "11 values give 5 bins after bin 0";
 }

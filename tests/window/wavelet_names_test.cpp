@@ -49,6 +49,7 @@ TEST_P(WaveletNamesTest, StoredNameIsShownDecomposedAndSavedAsStored) {
 
   reports.clear();
   a.update_wavelet();
+  a.finish_analysis_jobs();
   EXPECT_EQ(standard_output(), "") << "no error line";
   EXPECT_EQ(shown_labels(a.wavelet_axes), (Labels{"Original", "D1", "D2", "D3", "A3"}));
   EXPECT_EQ(a.wavelet_axes[0]->get_title(), std::string("Wavelet Decomposition (") + c.stored + ")");
@@ -78,6 +79,7 @@ TEST_F(WaveletChoicesTest, TheBoxOffersItsSixWaveletsAndEachDecomposes) {
     now += 1000;
     reports.clear();
     emit a.wavelet_type_combo->entry_chosen(i);
+    a.finish_analysis_jobs();
     EXPECT_EQ(standard_output(), "");
     EXPECT_EQ(a.wavelet_axes[0]->get_title(), "Wavelet Decomposition (" + offered.back() + ")");
   }

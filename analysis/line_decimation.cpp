@@ -1,0 +1,76 @@
+#include "analysis/line_decimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace brenvix {
+namespace {
+
+// The kept points of one column, by their positions in the line; the comparisons keep the
+// first of equal extremes.
+struct ColumnPicks {
+  std::int64_t column = -1;
+  std::size_t first = 0, low = 0, high = 0, last = 0;
+};
+
+// Appends the picks of a column in line order, each point once.
+void emit(const ColumnPicks& c, std::vector<std::size_t>& kept) {
+  std::size_t picks[] = {c.first, c.low, c.high, c.last};
+  std::sort(std::begin(picks), std::end(picks));
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (kept.empty() || kept.back() != picks[i]) kept.push_back(picks[i]);
+  }
+}
+
+// Which points of the line to keep, in order.
+std::vector<std::size_t> kept_points(const std::vector<double>& x, const std::vector<double>& y,
+                                     std::size_t columns, bool log_x) {
+  const auto position = [log_x](double v) { return log_x ? std::log10(v) : v; };
+  const double start = position(x.front());
+  const double scale = static_cast<double>(columns) / (position(x.back()) - start);
+  std::vector<std::size_t> kept;
+  kept.reserve(4 * columns + 16);
+  ColumnPicks open;
+  bool in_gap = false;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!std::isfinite(y[i]) || !std::isfinite(position(x[i]))) {
+      if (open.column >= 0) emit(open, kept);
+      open.column = -1;
+      if (!in_gap) kept.push_back(i);
+      in_gap = true;
+      continue;
+    }
+    in_gap = false;
+    const auto column = static_cast<std::int64_t>(std::floor((position(x[i]) - start) * scale));
+    if (column != open.column) {
+      if (open.column >= 0) emit(open, kept);
+      open = {std::max<std::int64_t>(column, 0), i, i, i, i};
+      continue;
+    }
+    if (y[i] < y[open.low]) open.low = i;
+    if (y[i] > y[open.high]) open.high = i;
+    open.last = i;
+  }
+  if (open.column >= 0) emit(open, kept);
+  return kept;
+}
+
+}  // namespace
+
+void decimate_line(std::vector<double>& x, std::vector<double>& y, std::size_t columns, bool log_x) {
+  if (x.size() <= kDecimateAbove || x.size() != y.size() || columns == 0) return;
+  const double span = log_x ? std::log10(x.back()) - std::log10(x.front()) : x.back() - x.front();
+  if (!std::isfinite(span) || !(span > 0.0)) return;
+  const std::vector<std::size_t> kept = kept_points(x, y, columns, log_x);
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    x[k] = x[kept[k]];
+    y[k] = y[kept[k]];
+  }
+  x.resize(kept.size());
+  y.resize(kept.size());
+  x.shrink_to_fit();
+  y.shrink_to_fit();
+}
+
+}  // namespace brenvix
