@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a file of a higher folder. The folders stand in layers:
-#   text/ and analysis/ (bottom), then acquisition/ and ui/ (neither includes the other), then window/.
+#   containers/, text/ and analysis/ (bottom), then acquisition/ and ui/ (neither includes the other), then window/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rank() {
   case "$1" in
-    text | analysis) echo 1 ;;
+    containers | text | analysis) echo 1 ;;
     acquisition | ui) echo 2 ;;
     window) echo 3 ;;
     *) echo 0 ;;

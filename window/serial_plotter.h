@@ -42,9 +42,9 @@
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/trigger_sweep.h"
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 #include "ui/dialogs.h"
-#include "window/time_axis.h"
+#include "ui/plot/time_axis.h"
 #include "window/time_stamp.h"
 
 class QFrame;

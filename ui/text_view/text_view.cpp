@@ -1,6 +1,6 @@
 // The text view: its state, the rows on screen and scrolling. Painting is in text_view_paint.cpp,
 // mouse and keyboard in text_view_input.cpp.
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <climits>
 
-#include "ui/row_wrap.h"
-#include "ui/text_view_accessible.h"
+#include "ui/text_view/row_wrap.h"
+#include "ui/text_view/text_view_accessible.h"
 #include "ui/theme.h"
 
 namespace brenvix {

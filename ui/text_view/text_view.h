@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/line_store.h"
-#include "ui/row_index.h"
+#include "ui/text_view/line_store.h"
+#include "ui/text_view/row_index.h"
 
 class QMenu;
 
