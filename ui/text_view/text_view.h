@@ -133,7 +133,7 @@ class TextView : public QAbstractScrollArea {
   };
   enum class DragUnit { none, character, word, line };
 
-  // Layout (text_view.cpp).
+  // Layout and scrolling (text_view_scroll.cpp).
   void update_metrics();
   void relayout();
   int rows_on_screen() const;
@@ -145,8 +145,12 @@ class TextView : public QAbstractScrollArea {
   void scroll_to_end();
   void scroll_rows(long long rows);
   void sync_scroll_bar();
+
+  // Positions and the selection (text_view.cpp); UTF-16 counts (text_view_offsets.cpp).
   TextPos clamped(TextPos pos) const;
   void selection_changed();
+  // `value`, or INT_MAX when it does not fit an int.
+  static int clamp_to_int(std::uint64_t value);
 
   // Painting (text_view_paint.cpp).
   void paint_row(QPainter& painter, const ScreenRow& row, int y, TextPos from, TextPos to) const;
