@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a file of a higher folder. The folders stand in layers:
-#   containers/, text/ and analysis/ (bottom), then acquisition/ and ui/ (neither includes the other), then window/.
+#   containers/, text/ and analysis/ (bottom), then acquisition/ and ui/ (neither includes the
+#   other), then window/.
+# The build holds the same line for calls: each folder's library links only those below it, and the
+# upward_call_* tests (tests/layers/) show that a call upward does not link.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rank() {

@@ -79,7 +79,7 @@ class TextView : public QAbstractScrollArea {
   // The oldest line on screen, as an index like line_text's.
   long long first_visible_line() const;
 
-  // The text as screen readers see it, in UTF-16 offsets (see ui/text_view_accessible.h).
+  // The text as screen readers see it, in UTF-16 offsets (see ui/text_view/text_view_accessible.h).
   int character_count() const;
   QString text_range(int start, int end) const;
   int offset_of(TextPos pos) const;
