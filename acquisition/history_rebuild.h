@@ -15,7 +15,7 @@
 
 #include "acquisition/column_names.h"
 #include "acquisition/plot_row.h"
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 
 namespace brenvix {
 

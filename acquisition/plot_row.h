@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 
 namespace brenvix {
 

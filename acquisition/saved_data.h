@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 
 namespace brenvix {
 

@@ -14,7 +14,7 @@
 #include "bench/offscreen_main.h"
 #include "ui/root_window.h"
 #include "ui/settings_variable.h"
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 #include "window/serial_plotter.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "acquisition/plot_row.h"
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 
 namespace {
 

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Fails when a source file includes a file of a higher folder. The folders stand in layers:
-#   text/ and analysis/ (bottom), then acquisition/ and ui/ (neither includes the other), then window/.
+#   containers/, text/ and analysis/ (bottom), then acquisition/ and ui/ (neither includes the
+#   other), then window/.
+# The build holds the same line for calls: each folder's library links only those below it, and the
+# upward_call_* tests (tests/layers/) show that a call upward does not link.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rank() {
   case "$1" in
-    text | analysis) echo 1 ;;
+    containers | text | analysis) echo 1 ;;
     acquisition | ui) echo 2 ;;
     window) echo 3 ;;
     *) echo 0 ;;

@@ -14,7 +14,7 @@
 #include "ui/control_row.h"
 #include "ui/dialogs.h"
 #include "ui/settings_variable.h"
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 #include "ui/timers.h"
 #include "window/rate_limit.h"
 #include "window/serial_plotter.h"

@@ -16,9 +16,9 @@
 #endif
 
 #include "acquisition/plot_batch.h"
-#include "ui/line_store.h"
 #include "ui/settings_variable.h"
-#include "ui/text_view.h"
+#include "ui/text_view/line_store.h"
+#include "ui/text_view/text_view.h"
 #include "ui/theme.h"
 #include "ui/timers.h"
 #include "window/serial_plotter.h"

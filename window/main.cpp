@@ -5,10 +5,10 @@
 #include <exception>
 #include <memory>
 
+#include "ui/platform.h"
 #include "ui/root_window.h"
 #include "ui/theme.h"
 #include "window/open_application.h"
-#include "window/platform.h"
 #include "window/serial_plotter.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/start_failure.h"
+#include "ui/start_failure.h"
 
 namespace brenvix {
 namespace {

@@ -7,7 +7,7 @@
 #include "ui/dialogs.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure_canvas.h"
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 #include "window/serial_plotter.h"
 
 namespace brenvix {

@@ -50,12 +50,12 @@
 #include "acquisition/serial_port.h"
 #include "acquisition/trigger_sweep.h"
 #include "analysis/analysis_worker.h"
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 #include "text/report_line.h"
 #include "text/time_stamp_prefix.h"
 #include "ui/dialogs.h"
 #include "ui/handler_guard.h"
-#include "window/time_axis.h"
+#include "ui/plot/time_axis.h"
 
 class QFrame;
 class QLabel;

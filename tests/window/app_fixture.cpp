@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 #include "ui/theme.h"
 
 namespace brenvix::test {

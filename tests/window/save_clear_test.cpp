@@ -14,7 +14,7 @@
 #include "ui/plot/axes.h"
 #include "ui/round_toggle.h"
 #include "ui/settings_variable.h"
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 
 namespace brenvix::test {
 namespace {

@@ -14,9 +14,9 @@
 #include "tests/window/app_fixture.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/line.h"
+#include "ui/plot/time_axis.h"
 #include "ui/round_toggle.h"
 #include "ui/settings_variable.h"
-#include "window/time_axis.h"
 
 namespace brenvix::test {
 namespace {

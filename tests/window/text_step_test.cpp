@@ -7,7 +7,7 @@
 
 #include "tests/window/app_fixture.h"
 #include "ui/settings_variable.h"
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 
 namespace brenvix::test {
 namespace {

@@ -1,6 +1,6 @@
 // The time plot's x positions and window arrays: whole for the offered window lengths, and no
 // larger than the data need for a window far longer than that.
-#include "window/time_axis.h"
+#include "ui/plot/time_axis.h"
 
 #include <gtest/gtest.h>
 

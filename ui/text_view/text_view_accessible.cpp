@@ -1,11 +1,11 @@
-#include "ui/text_view_accessible.h"
+#include "ui/text_view/text_view_accessible.h"
 
 #include <QAccessibleWidget>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 
 namespace brenvix {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/platform.h"
+#include "ui/platform.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "window/start_failure.h"
+#include "ui/start_failure.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/text_cells.h"
+#include "ui/text_view/text_cells.h"
 
 namespace brenvix {
 

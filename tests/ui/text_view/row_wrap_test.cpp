@@ -1,14 +1,14 @@
 // Cells, marks and the wrapping of lines into rows of the text view, and the row index that finds
 // rows of long lines without scanning them whole.
-#include "ui/row_wrap.h"
+#include "ui/text_view/row_wrap.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/row_index.h"
-#include "ui/text_cells.h"
+#include "ui/text_view/row_index.h"
+#include "ui/text_view/text_cells.h"
 
 namespace brenvix {
 namespace {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/line_store.h"
-#include "ui/row_index.h"
+#include "ui/text_view/line_store.h"
+#include "ui/text_view/row_index.h"
 
 class QMenu;
 
@@ -82,7 +82,7 @@ class TextView : public QAbstractScrollArea {
   // The oldest line on screen, as an index like line_text's.
   long long first_visible_line() const;
 
-  // The text as screen readers see it, in UTF-16 offsets (see ui/text_view_accessible.h).
+  // The text as screen readers see it, in UTF-16 offsets (see ui/text_view/text_view_accessible.h).
   int character_count() const;
   QString text_range(int start, int end) const;
   int offset_of(TextPos pos) const;
@@ -136,7 +136,7 @@ class TextView : public QAbstractScrollArea {
   };
   enum class DragUnit { none, character, word, line };
 
-  // Layout (text_view.cpp).
+  // Layout and scrolling (text_view_scroll.cpp).
   void update_metrics();
   void relayout();
   int rows_on_screen() const;
@@ -148,8 +148,12 @@ class TextView : public QAbstractScrollArea {
   void scroll_to_end();
   void scroll_rows(long long rows);
   void sync_scroll_bar();
+
+  // Positions and the selection (text_view.cpp); UTF-16 counts (text_view_offsets.cpp).
   TextPos clamped(TextPos pos) const;
   void selection_changed();
+  // `value`, or INT_MAX when it does not fit an int.
+  static int clamp_to_int(std::uint64_t value);
 
   // Painting (text_view_paint.cpp).
   void paint_row(QPainter& painter, const ScreenRow& row, int y, TextPos from, TextPos to) const;

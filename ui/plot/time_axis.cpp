@@ -1,4 +1,4 @@
-#include "window/time_axis.h"
+#include "ui/plot/time_axis.h"
 
 #include <algorithm>
 #include <limits>

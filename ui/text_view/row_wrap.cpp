@@ -1,4 +1,4 @@
-#include "ui/row_wrap.h"
+#include "ui/text_view/row_wrap.h"
 
 #include <algorithm>
 #include <cstring>

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 #include "text/line_batch.h"
 
 namespace brenvix {

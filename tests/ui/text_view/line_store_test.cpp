@@ -1,7 +1,7 @@
 // The lines of the text view: counted as line feeds plus one, trimmed to a bound however the text
 // is batched, stored from the last kept line of a large batch on, with indexes for rows and
 // UTF-16 offsets.
-#include "ui/line_store.h"
+#include "ui/text_view/line_store.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "text/line_batch.h"
-#include "ui/row_wrap.h"
+#include "ui/text_view/row_wrap.h"
 
 namespace brenvix {
 namespace {

@@ -1,4 +1,4 @@
-#include "text/bounded_ring.h"
+#include "containers/bounded_ring.h"
 
 #include <gtest/gtest.h>
 

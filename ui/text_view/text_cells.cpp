@@ -1,4 +1,4 @@
-#include "ui/text_cells.h"
+#include "ui/text_view/text_cells.h"
 
 #include <array>
 #include <cstdint>

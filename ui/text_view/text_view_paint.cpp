@@ -6,9 +6,9 @@
 #include <QPainterPath>
 #include <cmath>
 
-#include "ui/row_wrap.h"
-#include "ui/text_cells.h"
-#include "ui/text_view.h"
+#include "ui/text_view/row_wrap.h"
+#include "ui/text_view/text_cells.h"
+#include "ui/text_view/text_view.h"
 
 namespace brenvix {
 namespace {

@@ -1,7 +1,7 @@
 // The text view as users and the pump meet it: line count and trimming, scrolling to the end,
 // marks for control and break characters, selection that survives appends, the clipboard, the
 // context menu, the keyboard and the wheel, and what screen readers get.
-#include "ui/text_view.h"
+#include "ui/text_view/text_view.h"
 
 #include <gtest/gtest.h>
 

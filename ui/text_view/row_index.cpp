@@ -1,9 +1,9 @@
-#include "ui/row_index.h"
+#include "ui/text_view/row_index.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "ui/row_wrap.h"
+#include "ui/text_view/row_wrap.h"
 
 namespace brenvix {
 

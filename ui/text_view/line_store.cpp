@@ -1,4 +1,4 @@
-#include "ui/line_store.h"
+#include "ui/text_view/line_store.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "text/utf8_decode.h"
-#include "ui/row_wrap.h"
-#include "ui/text_cells.h"
+#include "ui/text_view/row_wrap.h"
+#include "ui/text_view/text_cells.h"
 
 namespace brenvix {
 namespace {

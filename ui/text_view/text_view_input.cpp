@@ -9,8 +9,8 @@
 #include <climits>
 #include <cmath>
 
-#include "ui/row_wrap.h"
-#include "ui/text_view.h"
+#include "ui/text_view/row_wrap.h"
+#include "ui/text_view/text_view.h"
 
 namespace brenvix {
 namespace {
