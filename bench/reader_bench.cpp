@@ -19,6 +19,7 @@
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/serial_reader.h"
+#include "acquisition/stop_event.h"
 #include "bench/allocation_count.h"
 #include "bench/line_stream.h"
 #include "tests/fake_device.h"
@@ -28,10 +29,12 @@ namespace {
 using namespace brenvix;
 using brenvix::bench::LineStream;
 
+// Takes the queue's lines and gives their storage back, as the GUI pump does.
 std::size_t take_bytes(LineQueue& queue) {
-  const LineBatch taken = queue.take_all();
+  LineBatch taken = queue.take_all();
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < taken.size(); ++i) bytes += taken.line(i).size();
+  queue.recycle(taken);
   return bytes;
 }
 
@@ -39,7 +42,7 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   brenvix::test::FakeDevice device;
   PortSlot serial_port;
   serial_port.set(SerialPort::open(device.path(), 115200));
-  std::atomic<bool> stop_event{false};
+  StopEvent stop_event;
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
   ReaderThread reader;
@@ -90,7 +93,7 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   state.counters["reader_allocations_per_line"] =
       static_cast<double>(brenvix::bench::counted_allocations() - allocations_before) / (lines > 0 ? lines : 1);
 
-  stop_event = true;
+  stop_event.set();
   serial_port.get()->close();
   reader.wait();
 }

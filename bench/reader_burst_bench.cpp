@@ -17,6 +17,7 @@
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/serial_reader.h"
+#include "acquisition/stop_event.h"
 #include "tests/fake_device.h"
 
 namespace {
@@ -46,7 +47,7 @@ void BM_ReaderBurstsEveryMillisecond(benchmark::State& state) {
   const auto counts = std::make_shared<ReadCounts>();
   PortSlot serial_port;
   serial_port.set(SerialPort::open(device.path(), 115200, counting_read(counts)));
-  std::atomic<bool> stop_event{false};
+  StopEvent stop_event;
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
   ReaderThread reader;
@@ -65,7 +66,7 @@ void BM_ReaderBurstsEveryMillisecond(benchmark::State& state) {
   state.counters["reads_per_burst"] = static_cast<double>(counts->reads) / bursts;
   state.counters["empty_reads_per_burst"] = static_cast<double>(counts->empty_reads) / bursts;
 
-  stop_event = true;
+  stop_event.set();
   serial_port.get()->close();
   reader.wait();
   if (text_buffer.size() != 10 * static_cast<std::size_t>(state.iterations())) state.SkipWithError("lines lost");
