@@ -7,8 +7,8 @@
 //
 // Thread-safety contract: the queue owns its mutex, which guards its lines and its spare storage
 // and nothing else. The reader thread calls `append`; the GUI thread calls `take_all`, `recycle`
-// and `clear`; any thread may call `size`. Each member holds the mutex for one append or one swap and takes no other lock, so a
-// caller that holds no lock never holds two.
+// and `clear`; any thread may call `size`. Each member holds the mutex for one append or one swap and takes
+// no other lock, so a caller that holds no lock never holds two.
 #include <cstddef>
 #include <mutex>
 

@@ -11,8 +11,8 @@
 // - `is_open`, `close` and `interrupt` may be called from any thread at any time, also while a
 //   `read_some` is waiting on another thread. `close` never waits for that read: it releases the
 //   device's lock at once (so the device can be opened again), wakes the read (which then throws
-//   "port closed") and returns. The descriptors are closed by `close` when no read is in progress, otherwise by the
-//   read as it leaves, so a descriptor is never closed under a read in progress, and one whose read
+//   "port closed") and returns. The descriptors are closed by `close` when no read is in progress, otherwise
+//   by the read as it leaves, so a descriptor is never closed under a read in progress, and one whose read
 //   does not return for a long time (a driver that ignores the wake-up) is closed when it does.
 //   `close` is idempotent.
 // - Whoever holds a shared_ptr copy may keep reading safely while another thread closes the port;
@@ -100,7 +100,7 @@ class SerialPort {
   const ReadCall read_call_;
   const WaitNotice wait_notice_;
   bool last_read_full_ = false;  // only the reading thread touches it
-  mutable std::mutex mutex_;  // guards every member below; never held during a read or a close(2)
+  mutable std::mutex mutex_;     // guards every member below; never held during a read or a close(2)
   int fd_;
   int wake_fd_;  // eventfd that `close` and `interrupt` signal to wake a waiting read
   bool closing_ = false;

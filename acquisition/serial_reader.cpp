@@ -33,8 +33,9 @@ void run_reader(const StopEvent& stop_event, const PortSlot& serial_port, Reader
       // needs no time-out, as only bytes or a wake-up can change anything.
       std::optional<std::chrono::milliseconds> timeout;
       if (assembler.has_pending()) {
-        timeout = std::max(std::chrono::milliseconds(0),
-                           std::chrono::ceil<std::chrono::milliseconds>(last_bytes + READ_TIMEOUT - Clock::now()));
+        timeout =
+            std::max(std::chrono::milliseconds(0),
+                     std::chrono::ceil<std::chrono::milliseconds>(last_bytes + READ_TIMEOUT - Clock::now()));
       }
       std::size_t count = 0;
       try {

@@ -56,7 +56,8 @@ void BM_IdleConnected(benchmark::State& state) {
     QTimer::singleShot(kSeconds * 1000, [] { QApplication::quit(); });
     QApplication::exec();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.counters["wakeups_per_second"] = static_cast<double>(voluntary_switches() - switches_before) / seconds;
+    state.counters["wakeups_per_second"] =
+        static_cast<double>(voluntary_switches() - switches_before) / seconds;
     state.counters["cpu_percent"] = (process_cpu_seconds() - cpu_before) * 100.0 / seconds;
   }
   app->disconnect_serial();

@@ -89,9 +89,11 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
     }
   }
   stream.report(state, cpu.seconds());
-  const double lines = static_cast<double>(state.iterations() * (stream.iteration_bytes() / LineStream::kLineBytes));
+  const double lines =
+      static_cast<double>(state.iterations() * (stream.iteration_bytes() / LineStream::kLineBytes));
   state.counters["reader_allocations_per_line"] =
-      static_cast<double>(brenvix::bench::counted_allocations() - allocations_before) / (lines > 0 ? lines : 1);
+      static_cast<double>(brenvix::bench::counted_allocations() - allocations_before) /
+      (lines > 0 ? lines : 1);
 
   stop_event.set();
   serial_port.get()->close();

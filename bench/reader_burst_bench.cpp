@@ -69,7 +69,8 @@ void BM_ReaderBurstsEveryMillisecond(benchmark::State& state) {
   stop_event.set();
   serial_port.get()->close();
   reader.wait();
-  if (text_buffer.size() != 10 * static_cast<std::size_t>(state.iterations())) state.SkipWithError("lines lost");
+  if (text_buffer.size() != 10 * static_cast<std::size_t>(state.iterations()))
+    state.SkipWithError("lines lost");
 }
 BENCHMARK(BM_ReaderBurstsEveryMillisecond)->Iterations(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
