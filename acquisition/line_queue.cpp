@@ -14,15 +14,29 @@ LineBatch LineQueue::take_all() {
   {
     std::lock_guard lock(mutex_);
     std::swap(taken, lines_);
+    std::swap(lines_, spare_);
   }
   return taken;
 }
 
+bool LineQueue::recycle(LineBatch& batch) {
+  if (batch.capacity_bytes() > KEPT_BATCH_BYTES) return false;
+  batch.clear();
+  {
+    std::lock_guard lock(mutex_);
+    std::swap(spare_, batch);
+  }
+  batch = LineBatch();  // the spare it replaced, if any, freed outside the lock
+  return true;
+}
+
 void LineQueue::clear() {
   LineBatch dropped;
+  LineBatch dropped_spare;
   {
     std::lock_guard lock(mutex_);
     std::swap(dropped, lines_);
+    std::swap(dropped_spare, spare_);
   }
   // Freed here, outside the lock, so that the reader never waits for it.
 }

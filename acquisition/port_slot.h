@@ -4,7 +4,8 @@
 // Thread-safety contract: every member may be called from any thread. The GUI thread sets and
 // resets the slot; the reader takes a fresh copy with `get` on every pass and reads through that
 // copy, so it sees either no port or a whole one, and a port that the GUI thread closes and drops
-// while a read is pending stays alive until that read has ended.
+// while a read is pending stays alive until that read has ended. A port that the slot lets go is
+// interrupted, so that a reader asleep in its read looks at the slot again.
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -16,8 +17,13 @@ namespace brenvix {
 class PortSlot {
  public:
   void set(std::shared_ptr<SerialPort> port) {
-    std::lock_guard lock(mutex_);
-    port_ = std::move(port);
+    std::shared_ptr<SerialPort> previous;
+    {
+      std::lock_guard lock(mutex_);
+      if (port_ == port) return;
+      previous = std::exchange(port_, std::move(port));
+    }
+    if (previous) previous->interrupt();
   }
 
   void reset() { set(nullptr); }

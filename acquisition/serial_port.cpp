@@ -104,6 +104,13 @@ std::string in_use_text(const std::string& device) {
   return "[Errno " + std::to_string(EBUSY) + "] Port is in use by another program" + quoted_device;
 }
 
+// Makes an eventfd readable. Cannot fail short of a counter overflow, which leaves it readable too.
+void signal(int event_fd) noexcept {
+  const std::uint64_t one = 1;
+  if (::write(event_fd, &one, sizeof one) < 0) {
+  }
+}
+
 void close_descriptors(std::pair<int, int> descriptors) {
   if (descriptors.first >= 0) ::close(descriptors.first);
   if (descriptors.second >= 0) ::close(descriptors.second);
@@ -112,7 +119,7 @@ void close_descriptors(std::pair<int, int> descriptors) {
 }  // namespace
 
 std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long long baudrate,
-                                             ReadCall read_call) {
+                                             ReadCall read_call, WaitNotice wait_notice) {
   // Checked before the device is touched, as the rate is part of the request.
   if (baudrate <= 0) throw SerialError("Not a valid baudrate: " + std::to_string(baudrate));
   if (baudrate > UINT_MAX) throw SerialError("Invalid baud rate: " + std::to_string(baudrate));
@@ -148,11 +155,15 @@ std::shared_ptr<SerialPort> SerialPort::open(const std::string& device, long lon
       return ::read(descriptor, buffer, capacity);
     };
   return std::shared_ptr<SerialPort>(
-      new SerialPort(device, fd.release(), wake.release(), std::move(read_call)));
+      new SerialPort(device, fd.release(), wake.release(), std::move(read_call), std::move(wait_notice)));
 }
 
-SerialPort::SerialPort(std::string device, int fd, int wake_fd, ReadCall read_call)
-    : device_(std::move(device)), read_call_(std::move(read_call)), fd_(fd), wake_fd_(wake_fd) {}
+SerialPort::SerialPort(std::string device, int fd, int wake_fd, ReadCall read_call, WaitNotice wait_notice)
+    : device_(std::move(device)),
+      read_call_(std::move(read_call)),
+      wait_notice_(std::move(wait_notice)),
+      fd_(fd),
+      wake_fd_(wake_fd) {}
 
 SerialPort::~SerialPort() {
   close();
@@ -177,13 +188,27 @@ void SerialPort::close() noexcept {
     // The device is free for the next connection, or another program, at once, even while a read
     // that ignores the wake-up still holds the descriptor.
     (void)::flock(fd_, LOCK_UN);
-    const std::uint64_t one = 1;
-    if (::write(wake_fd_, &one, sizeof one) < 0) {
-      // Cannot fail short of a counter overflow; a waiting read would still end at its time-out.
-    }
+    signal(wake_fd_);
     idle = take_descriptors_if_idle();
   }
   close_descriptors(idle);
+}
+
+void SerialPort::interrupt() noexcept {
+  std::lock_guard lock(mutex_);
+  if (!closing_) signal(wake_fd_);
+}
+
+bool SerialPort::closing_or_take_interrupt(int wake_fd) {
+  std::lock_guard lock(mutex_);
+  if (closing_) return true;
+  // An interrupt: taken, so that the next wait sleeps again. A close cannot slip in between, as it
+  // signals under the same lock.
+  std::uint64_t count = 0;
+  if (::read(wake_fd, &count, sizeof count) < 0) {
+    // Taken already by an earlier wait; nothing is left to take.
+  }
+  return false;
 }
 
 void SerialPort::leave_read() noexcept {
@@ -196,7 +221,41 @@ void SerialPort::leave_read() noexcept {
   close_descriptors(idle);
 }
 
-std::size_t SerialPort::read_some(char* buffer, std::size_t capacity, std::chrono::milliseconds timeout) {
+SerialPort::Wait SerialPort::wait_readable(int fd, int wake_fd,
+                                           std::optional<std::chrono::steady_clock::time_point> deadline,
+                                           const StopEvent* stop, bool& hung_up) {
+  using Clock = std::chrono::steady_clock;
+  for (;;) {
+    int timeout_ms = -1;
+    if (deadline) {
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+      timeout_ms = static_cast<int>(std::clamp<long long>(remaining.count(), 0, INT_MAX));
+    }
+    if (wait_notice_) {
+      wait_notice_(deadline ? std::optional(std::chrono::milliseconds(timeout_ms)) : std::nullopt);
+    }
+    std::array<pollfd, 3> fds{pollfd{fd, POLLIN, 0}, pollfd{wake_fd, POLLIN, 0},
+                              pollfd{stop ? stop->wait_fd() : -1, POLLIN, 0}};
+    const int ready = ::poll(fds.data(), fds.size(), timeout_ms);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      throw SerialError("read failed on " + device_ + ": " + os_error_text(errno));
+    }
+    if (fds[1].revents != 0) {
+      if (closing_or_take_interrupt(wake_fd)) throw SerialError("port closed");
+      return Wait::woken;
+    }
+    if (fds[2].revents != 0) return Wait::woken;
+    if (fds[0].revents & POLLNVAL) throw SerialError("read failed on " + device_ + ": descriptor not open");
+    // After a hang-up the bytes still buffered are read first; the read that finds none reports it.
+    hung_up = (fds[0].revents & (POLLERR | POLLHUP)) != 0;
+    if (fds[0].revents != 0) return Wait::ready;
+    if (ready == 0) return Wait::timed_out;
+  }
+}
+
+std::size_t SerialPort::read_some(char* buffer, std::size_t capacity,
+                                  std::optional<std::chrono::milliseconds> timeout, const StopEvent* stop) {
   int fd;
   int wake_fd;
   {
@@ -212,33 +271,31 @@ std::size_t SerialPort::read_some(char* buffer, std::size_t capacity, std::chron
   } leave{*this};
 
   if (capacity == 0) return 0;
-  using Clock = std::chrono::steady_clock;
-  const Clock::time_point deadline = Clock::now() + timeout;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (timeout) deadline = std::chrono::steady_clock::now() + *timeout;
+  // A read that filled the buffer left more behind, so the next one reads at once.
+  bool wait_first = !std::exchange(last_read_full_, false);
   bool hung_up = false;
   for (;;) {
-    // Reading first saves a poll per chunk while data streams in.
+    if (wait_first) {
+      const Wait wait = wait_readable(fd, wake_fd, deadline, stop, hung_up);
+      if (wait != Wait::ready) return 0;
+    }
+    wait_first = true;
     const ssize_t count = read_call_(fd, buffer, capacity);
-    if (count > 0) return static_cast<std::size_t>(count);
+    if (count > 0) {
+      last_read_full_ = static_cast<std::size_t>(count) == capacity;
+      return static_cast<std::size_t>(count);
+    }
     if (count == 0) throw SerialError("device disconnected: " + device_ + " hung up");
-    if (errno == EINTR) continue;
+    if (errno == EINTR) {
+      wait_first = false;
+      continue;
+    }
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
       throw SerialError("read failed on " + device_ + ": " + os_error_text(errno));
     }
     if (hung_up) throw SerialError("device disconnected: " + device_ + " reports an error or hang-up");
-
-    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (remaining.count() <= 0) return 0;
-    std::array<pollfd, 2> fds{pollfd{fd, POLLIN, 0}, pollfd{wake_fd, POLLIN, 0}};
-    const int ready =
-        ::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(remaining.count(), INT_MAX)));
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      throw SerialError("read failed on " + device_ + ": " + os_error_text(errno));
-    }
-    if (fds[1].revents != 0) throw SerialError("port closed");
-    if (fds[0].revents & POLLNVAL) throw SerialError("read failed on " + device_ + ": descriptor not open");
-    // After a hang-up the bytes still buffered are read first; the next read reports the failure.
-    hung_up = (fds[0].revents & (POLLERR | POLLHUP)) != 0;
   }
 }
 

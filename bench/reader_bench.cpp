@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/serial_reader.h"
+#include "acquisition/stop_event.h"
+#include "bench/allocation_count.h"
 #include "bench/line_stream.h"
 #include "tests/fake_device.h"
 
@@ -26,10 +29,12 @@ namespace {
 using namespace brenvix;
 using brenvix::bench::LineStream;
 
+// Takes the queue's lines and gives their storage back, as the GUI pump does.
 std::size_t take_bytes(LineQueue& queue) {
-  const LineBatch taken = queue.take_all();
+  LineBatch taken = queue.take_all();
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < taken.size(); ++i) bytes += taken.line(i).size();
+  queue.recycle(taken);
   return bytes;
 }
 
@@ -37,7 +42,7 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   brenvix::test::FakeDevice device;
   PortSlot serial_port;
   serial_port.set(SerialPort::open(device.path(), 115200));
-  std::atomic<bool> stop_event{false};
+  StopEvent stop_event;
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
   ReaderThread reader;
@@ -45,6 +50,7 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   std::atomic<bool> reader_started{false};
   reader.start([&] {
     reader_handle = pthread_self();
+    brenvix::bench::count_allocations_of_this_thread();
     reader_started = true;
     run_reader(stop_event, serial_port, {text_buffer, plot_data_buffer});
   });
@@ -52,6 +58,7 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   while (!reader_started) std::this_thread::yield();
   const brenvix::bench::ThreadCpuClock cpu(reader_handle);
   const LineStream stream;
+  const std::uint64_t allocations_before = brenvix::bench::counted_allocations();
   for (auto _ : state) {
     std::thread writer([&] { stream.write_to(device); });
     std::size_t text_bytes = 0;
@@ -82,8 +89,13 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
     }
   }
   stream.report(state, cpu.seconds());
+  const double lines =
+      static_cast<double>(state.iterations() * (stream.iteration_bytes() / LineStream::kLineBytes));
+  state.counters["reader_allocations_per_line"] =
+      static_cast<double>(brenvix::bench::counted_allocations() - allocations_before) /
+      (lines > 0 ? lines : 1);
 
-  stop_event = true;
+  stop_event.set();
   serial_port.get()->close();
   reader.wait();
 }

@@ -38,13 +38,8 @@ void add_line_ends(std::string_view text, std::size_t from, std::vector<std::siz
 void LineBatch::add_decoded(std::string_view bytes) {
   // A line feed is never part of a multi-byte sequence, so decoding many lines at once drops the
   // same bytes as decoding them one by one, and every line feed survives to end its line.
-  std::string decoded = decode_utf8_dropping_invalid(bytes);
   const std::size_t from = text_.size();
-  if (text_.empty()) {
-    text_ = std::move(decoded);
-  } else {
-    text_ += decoded;
-  }
+  append_utf8_dropping_invalid(bytes, text_);
   add_line_ends(text_, from, ends_);
   // Text after the last line feed is a piece of its own.
   if (text_.size() > (ends_.empty() ? 0 : ends_.back())) ends_.push_back(text_.size());

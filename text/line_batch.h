@@ -34,6 +34,9 @@ class LineBatch {
   // Adds the lines of `other` after these, in order.
   void append(const LineBatch& other);
 
+  // Bytes of storage held, used or not.
+  std::size_t capacity_bytes() const { return text_.capacity() + ends_.capacity() * sizeof(std::size_t); }
+
   // Forgets the lines and keeps the storage for the next read.
   void clear() {
     text_.clear();

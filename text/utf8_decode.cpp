@@ -107,13 +107,20 @@ std::optional<std::string> find_utf8_error(std::string_view text) {
 }
 
 std::string decode_utf8_dropping_invalid(std::string_view bytes) {
+  std::string out;
+  append_utf8_dropping_invalid(bytes, out);
+  return out;
+}
+
+void append_utf8_dropping_invalid(std::string_view bytes, std::string& out) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t size = bytes.size();
   std::size_t i = skip_ascii(data, 0, size);
-  if (i == size) return std::string(bytes);
-
-  std::string out;
-  out.reserve(size);
+  if (i == size) {
+    out.append(bytes);
+    return;
+  }
+  out.reserve(out.size() + size);
   // Valid bytes are copied in runs; a run ends only at a byte that is dropped. A faulty sequence
   // drops its lead byte alone: the bytes after it are continuation bytes, invalid on their own.
   std::size_t run_start = 0;
@@ -129,7 +136,6 @@ std::string decode_utf8_dropping_invalid(std::string_view bytes) {
     i = skip_ascii(data, i, size);
   }
   out.append(bytes.data() + run_start, size - run_start);
-  return out;
 }
 
 }  // namespace brenvix

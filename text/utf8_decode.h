@@ -33,4 +33,7 @@ std::optional<std::string> find_utf8_error(std::string_view text);
 // so the result is the same as decoding with errors ignored. Pure and thread-safe.
 std::string decode_utf8_dropping_invalid(std::string_view bytes);
 
+// The same decoding, appended to `out`, so that a caller that keeps `out` allocates nothing.
+void append_utf8_dropping_invalid(std::string_view bytes, std::string& out);
+
 }  // namespace brenvix

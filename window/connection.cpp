@@ -71,7 +71,7 @@ void SerialPlotter::connect_serial() {
       throw SerialError("the previous connection has not ended: a read on its port has not returned within " +
                         std::to_string(READER_END_TIMEOUT.count()) + " s");
     }
-    stop_event = false;
+    stop_event.clear();
     thread.start([this] { reader_loop(); });
     if (!scheduled_update) schedule_gui_update();
   } catch (const std::exception& e) {
@@ -81,7 +81,7 @@ void SerialPlotter::connect_serial() {
 
 void SerialPlotter::disconnect_serial() {
   try {
-    stop_event = true;
+    stop_event.set();
     if (scheduled_update) {
       try {
         timers_->after_cancel(*scheduled_update);

@@ -54,7 +54,7 @@ void release(Batch&& batch) {
 }  // namespace
 
 void SerialPlotter::schedule_gui_update() {
-  if (stop_event) return;
+  if (stop_event.is_set()) return;
   if (root.isNull()) return;
   try {
     process_text_buffer();
@@ -90,7 +90,7 @@ void SerialPlotter::process_text_buffer() {
     full_text_history.push_back(shown[i - from]);
   }
   text->append_lines(std::span(shown).subspan(kept.first_piece - from), max_text_lines, kept);
-  release(std::move(batch));
+  if (!text_buffer.recycle(batch)) release(std::move(batch));  // storage back to the reader's queue
   release(std::move(shown));
 }
 
@@ -116,7 +116,7 @@ void SerialPlotter::process_plot_buffer() {
     }
   }
   if (plot_column) update_plot();
-  release(std::move(batch));
+  if (!plot_data_buffer.recycle(batch)) release(std::move(batch));  // storage back to the reader's queue
 }
 
 void SerialPlotter::toggle_freeze() {

@@ -48,6 +48,7 @@
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
+#include "acquisition/stop_event.h"
 #include "acquisition/trigger_sweep.h"
 #include "analysis/analysis_worker.h"
 #include "containers/bounded_ring.h"
@@ -208,7 +209,7 @@ class SerialPlotter : public QObject {
   // ------------------------------------------------------------- connection and line queues
   // `serial_port` is shared with the reader thread through its slot.
   PortSlot serial_port;
-  std::atomic<bool> stop_event{false};  // the one stop flag of the reader and the pump
+  StopEvent stop_event;  // the one stop flag of the reader and the pump
   ReaderThread thread;
   // Filled by the reader thread, drained whole by the pump; each under its own lock only.
   LineQueue text_buffer;

@@ -11,7 +11,7 @@ namespace brenvix {
 
 void SerialPlotter::on_close() {
   save_config();
-  stop_event = true;
+  stop_event.set();
   if (scheduled_update) {
     try {
       timers_->after_cancel(*scheduled_update);
@@ -20,8 +20,8 @@ void SerialPlotter::on_close() {
     }
   }
   disconnect_serial();
-  // The reader sees the flag or its closed port within one read time-out; one that is stuck
-  // longer must not hold the process.
+  // The flag and the close wake the reader at once; one stuck in a read that ignores them must
+  // not hold the process.
   if (thread.running()) thread.wait_for(READER_END_TIMEOUT);
   // A decomposition under way ends at its next step; no result is wanted any more.
   drop_analysis_results();
@@ -40,7 +40,7 @@ void SerialPlotter::on_close() {
 SerialPlotter::~SerialPlotter() {
   // Whatever ends the object, no reader may outlive the queues it appends to, so this waits without
   // a bound. The running program never gets here: closing the window ends the process.
-  stop_event = true;
+  stop_event.set();
   analysis_worker_.stop();
   if (const auto port = serial_port.get()) port->close();
   serial_port.reset();

@@ -38,6 +38,32 @@ TEST(LineQueue, TakesEveryLineInOrderAndLeavesItEmpty) {
   EXPECT_EQ(lines_of(queue.take_all()), (std::vector<std::string>{"a\n", "b\n", "c"}));
 }
 
+// A batch given back lends its storage to the appends after the next take, lines intact; one
+// larger than the kept bound is refused and stays with its owner.
+TEST(LineQueue, RecycledStorageIsFilledAgainAndALargeBatchIsNotKept) {
+  LineQueue queue;
+  LineBatch lines;
+  for (int i = 0; i < 1000; ++i) lines.add_line(std::to_string(i) + ",1\n");
+  queue.append(lines);
+  LineBatch taken = queue.take_all();
+  const std::size_t capacity = taken.capacity_bytes();
+  ASSERT_TRUE(queue.recycle(taken));
+  EXPECT_TRUE(taken.empty());
+  queue.append(lines);  // fills the queue's storage
+  LineBatch first = queue.take_all();
+  EXPECT_EQ(lines_of(first), lines_of(lines));
+  EXPECT_TRUE(queue.recycle(first));
+  queue.append(lines);
+  const LineBatch again = queue.take_all();  // the recycled storage, filled once more
+  EXPECT_EQ(lines_of(again), lines_of(lines));
+  EXPECT_GE(again.capacity_bytes(), capacity) << "the storage given back is used again";
+
+  LineBatch large;
+  large.add_line(std::string(LineQueue::KEPT_BATCH_BYTES + 1, 'x'));
+  EXPECT_FALSE(queue.recycle(large));
+  EXPECT_EQ(large.size(), 1u) << "a refused batch stays as it was";
+}
+
 // One thread appends while another takes: every line arrives once, whole and in order.
 TEST(LineQueue, TakenWhileTheReaderAppends) {
   constexpr int kBatches = 2000;

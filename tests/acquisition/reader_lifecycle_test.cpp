@@ -29,7 +29,7 @@ TEST(ReaderLifecycle, EveryCycleHasExactlyOneReaderAndLosesNoLine) {
     // The connect order: open the new port, wait for the reader still ending, clear the flag, start.
     rig.serial_port.set(SerialPort::open(rig.device.path(), 115200));
     rig.thread.wait();
-    rig.stop_event = false;
+    rig.stop_event.clear();
     rig.thread.start([&] {
       if (live_readers.fetch_add(1) != 0) overlap = true;
       run_reader(rig.stop_event, rig.serial_port, rig.targets());

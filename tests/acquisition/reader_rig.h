@@ -1,7 +1,7 @@
 #pragma once
 // The reader wired up as the application wires it: a port slot, the stop flag, the two queues and
-// a reader thread, reading from a pseudo-terminal device. The port's reads are
-// watched, so that a test can wait for the reader to be inside a read or to have taken its bytes.
+// a reader thread, reading from a pseudo-terminal device. The port's reads and waits are watched,
+// so that a test can wait for the reader to be asleep in its wait or to have taken its bytes.
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -14,6 +14,7 @@
 #include "acquisition/reader_thread.h"
 #include "acquisition/serial_port.h"
 #include "acquisition/serial_reader.h"
+#include "acquisition/stop_event.h"
 #include "tests/fake_device.h"
 #include "tests/watched_read.h"
 
@@ -23,7 +24,7 @@ struct ReaderRig {
   FakeDevice device;
   WatchedRead reads;
   PortSlot serial_port;
-  std::atomic<bool> stop_event{false};
+  StopEvent stop_event;
   ReaderThread thread;
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
@@ -37,15 +38,15 @@ struct ReaderRig {
 
   // Opens the device, waits for a reader still ending, then starts a fresh one (the connect order).
   void connect(long long baudrate = 115200) {
-    serial_port.set(SerialPort::open(device.path(), baudrate, reads.call()));
+    serial_port.set(SerialPort::open(device.path(), baudrate, reads.call(), reads.notice()));
     thread.wait();
-    stop_event = false;
+    stop_event.clear();
     thread.start([this] { run_reader(stop_event, serial_port, targets()); });
   }
 
   // Sets the stop flag and closes the port without waiting for the reader (the disconnect order).
   void disconnect() {
-    stop_event = true;
+    stop_event.set();
     if (const auto port = serial_port.get()) port->close();
     serial_port.reset();
   }

@@ -132,10 +132,10 @@ std::thread read_in_background(SerialPort& port, std::string& outcome) {
 TEST(SerialPortClose, WakesAWaitingReadWhichFailsAsClosed) {
   FakeDevice device;
   test::WatchedRead watched;
-  const auto port = SerialPort::open(device.path(), 9600, watched.call());
+  const auto port = SerialPort::open(device.path(), 9600, watched.call(), watched.notice());
   std::string outcome;
   std::thread reader = read_in_background(*port, outcome);
-  EXPECT_TRUE(watched.wait_for_empty_reads(1)) << "the read never began";  // it waits for bytes now
+  EXPECT_TRUE(watched.wait_for_waits(1)) << "the read never began";  // it waits for bytes now
   port->close();
   reader.join();
   EXPECT_EQ(outcome, "port closed");
@@ -157,6 +157,7 @@ TEST(SerialPortClose, DoesNotWaitForAReadThatIgnoresTheWakeUpAndClosesItsDescrip
   const std::size_t descriptors_before = open_descriptors();
   test::BlockingRead blocking;
   const auto port = SerialPort::open(device.path(), 9600, blocking.call());
+  device.write("x");  // the port reads only once bytes wait
   std::string outcome;
   std::thread reader = read_in_background(*port, outcome);
   blocking.wait_until_entered();
@@ -175,10 +176,10 @@ TEST(SerialPortClose, DoesNotWaitForAReadThatIgnoresTheWakeUpAndClosesItsDescrip
 TEST(SerialPortUnplug, AWaitingReadFailsWhenTheDeviceVanishes) {
   FakeDevice device;
   test::WatchedRead watched;
-  const auto port = SerialPort::open(device.path(), 9600, watched.call());
+  const auto port = SerialPort::open(device.path(), 9600, watched.call(), watched.notice());
   std::string outcome;
   std::thread reader = read_in_background(*port, outcome);
-  EXPECT_TRUE(watched.wait_for_empty_reads(1)) << "the read never began";  // it waits for bytes now
+  EXPECT_TRUE(watched.wait_for_waits(1)) << "the read never began";  // it waits for bytes now
   device.unplug();
   reader.join();
   EXPECT_EQ(outcome.rfind("device disconnected: " + device.path(), 0), 0u) << outcome;

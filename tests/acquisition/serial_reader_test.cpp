@@ -80,9 +80,9 @@ TEST_P(SerialReaderStream, QueuesTheSameLinesInBothQueues) {
     std::this_thread::sleep_for(send.pause_after);
   }
   rig.wait_for_text(c.expected.size());
-  // A whole read time-out of silence after the last line, so that a stray extra piece would show:
-  // the second read from now that finds nothing begins after a read that found nothing and timed out.
-  EXPECT_TRUE(rig.reads.wait_for_empty_reads(rig.reads.empty_reads() + 2)) << "case: " << c.name;
+  // Asleep without a time-out, the reader holds no part of a line, so a stray extra piece would
+  // have been queued by now.
+  EXPECT_TRUE(rig.reads.wait_until_asleep()) << "case: " << c.name;
   rig.disconnect();
   ASSERT_TRUE(rig.thread.wait_for(milliseconds(2000))) << "case: " << c.name;
   EXPECT_EQ(rig.take_text(), c.expected) << "case: " << c.name;
@@ -98,21 +98,57 @@ std::string case_name(const testing::TestParamInfo<StreamCase>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, SerialReaderStream, testing::ValuesIn(stream_cases()), case_name);
 
-TEST(SerialReader, EndsWithinOneTimeOutWhenTheStopFlagIsSet) {
+TEST(SerialReader, TheStopFlagWakesAReaderAsleepInItsWait) {
   ReaderRig rig;
   rig.connect();
-  ASSERT_TRUE(rig.reads.wait_for_empty_reads(1));  // the reader is inside a read now
-  rig.stop_event = true;
-  EXPECT_TRUE(rig.thread.wait_for(milliseconds(2000)));
+  ASSERT_TRUE(rig.reads.wait_until_asleep());  // in a wait without a time-out now
+  rig.stop_event.set();
+  EXPECT_TRUE(rig.thread.wait_for(milliseconds(10000))) << "only a wake-up could end that wait";
   EXPECT_TRUE(rig.serial_port.get()->is_open()) << "the reader never closes the port itself";
 }
 
 TEST(SerialReader, EndsWhenTheSlotIsEmptied) {
   ReaderRig rig;
   rig.connect();
-  ASSERT_TRUE(rig.reads.wait_for_empty_reads(1));  // the reader is inside a read of its own copy
+  ASSERT_TRUE(rig.reads.wait_until_asleep());  // in a wait on its own copy, without a time-out
   rig.serial_port.reset();
-  EXPECT_TRUE(rig.thread.wait_for(milliseconds(2000)));
+  EXPECT_TRUE(rig.thread.wait_for(milliseconds(10000))) << "only a wake-up could end that wait";
+}
+
+TEST(SerialReader, APieceCutBySilenceIsQueuedAndThenTheReaderSleepsWithoutATimeOut) {
+  ReaderRig rig;
+  rig.connect();
+  ASSERT_TRUE(rig.reads.wait_until_asleep());
+  rig.device.write("12,3");
+  ASSERT_TRUE(rig.reads.wait_for_bytes(4));
+  ASSERT_TRUE(rig.reads.wait_until_asleep());  // only after the piece has gone to the queues
+  EXPECT_EQ(rig.take_text(), std::vector<std::string>{"12,3"});
+  EXPECT_EQ(rig.take_plot(), std::vector<std::string>{"12,3"});
+  const auto timeouts = rig.reads.wait_timeouts();
+  ASSERT_GE(timeouts.size(), 3u);
+  EXPECT_FALSE(timeouts.front()) << "nothing gathered: no time-out";
+  EXPECT_FALSE(timeouts.back()) << "the piece queued: no time-out";
+  // Between them, the waits for the rest of the line, bounded by what is left of READ_TIMEOUT.
+  for (std::size_t i = 1; i + 1 < timeouts.size(); ++i) {
+    ASSERT_TRUE(timeouts[i]) << "wait " << i;
+    EXPECT_LE(*timeouts[i], READ_TIMEOUT) << "wait " << i;
+  }
+  EXPECT_GT(*timeouts[1], milliseconds(0)) << "the first wait after the bytes has time left";
+}
+
+TEST(SerialReader, BurstsAreReadWithoutAReadThatFindsNothing) {
+  ReaderRig rig;
+  rig.connect();
+  constexpr int kBursts = 20;
+  const std::string burst = "1,2\n3,4\n5,6\n";
+  for (int i = 0; i < kBursts; ++i) {
+    ASSERT_TRUE(rig.reads.wait_until_asleep()) << "burst " << i;
+    rig.device.write(burst);
+    ASSERT_TRUE(rig.reads.wait_for_bytes(burst.size() * (i + 1))) << "burst " << i;
+  }
+  ASSERT_TRUE(rig.reads.wait_until_asleep());
+  EXPECT_EQ(rig.reads.empty_reads(), 0u) << "of " << rig.reads.reads() << " reads";
+  EXPECT_EQ(rig.take_text().size(), 3u * kBursts);
 }
 
 TEST(SerialReader, UnplugEndsTheReaderSilently) {

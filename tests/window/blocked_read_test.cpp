@@ -30,6 +30,7 @@ class BlockedReadTest : public AppTest {
     app->toggle_connection();
     ASSERT_TRUE(boxes.empty()) << boxes.front().text;
     app->serial_port.set(SerialPort::open(stuck_device.path(), 9600, blocking.call()));
+    stuck_device.write("x");  // the port reads only once bytes wait
     blocking.wait_until_entered();
   }
 

@@ -28,7 +28,7 @@ class ChooseEntryTest : public AppTest {
   // stay queued until something drains them.
   SerialPlotter& show_window() {
     start();
-    app->stop_event = true;
+    app->stop_event.set();
     app->clock_ms = [this] { return now; };
     root->show();
     root->activateWindow();
