@@ -122,10 +122,10 @@ void SerialPlotter::process_plot_buffer() {
 void SerialPlotter::toggle_freeze() {
   freeze_updates = !freeze_updates;
   if (freeze_updates) {
-    freeze_btn->setText("Unfreeze");
+    freeze_btn->setText(QStringLiteral("Unfreeze"));
     set_style_role(freeze_btn, "warning");
   } else {
-    freeze_btn->setText("Freeze");
+    freeze_btn->setText(QStringLiteral("Freeze"));
     set_style_role(freeze_btn, "info-outline");
   }
 }
