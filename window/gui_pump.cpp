@@ -35,7 +35,7 @@ constexpr std::size_t kLargeBatch = 100000;
 template <class Batch>
 void release(Batch&& batch) {
   if (batch.size() < kLargeBatch) return;
-  auto owned = std::make_shared<std::decay_t<Batch>>(std::move(batch));
+  auto owned = std::make_shared<std::decay_t<Batch>>(std::forward<Batch>(batch));
   // After the tick, when the other queue's batch has been taken and parsed as well.
   QTimer::singleShot(0, [owned]() mutable {
     try {
