@@ -78,13 +78,13 @@ bool apply_label_line(std::string_view line, ColumnState& state) {
   state.choices = state.column_names;
   const std::vector<std::string>& list = state.column_names;
   const int count = static_cast<int>(list.size());
-  if (whole) {
-    state.column_var = list.front();
-    state.plot_column = 0;
-  } else if (const auto by_name = first_index_of(current_selection, list)) {
+  // A whole-line label always selects its one name; otherwise the selection is kept by name, then
+  // by position, and falls to the first name.
+  const auto by_name = whole ? std::nullopt : first_index_of(current_selection, list);
+  if (by_name) {
     state.column_var = current_selection;
     state.plot_column = *by_name;
-  } else if (current_column_index && *current_column_index >= 0 && *current_column_index < count) {
+  } else if (!whole && current_column_index && *current_column_index >= 0 && *current_column_index < count) {
     // Kept by position. A negative index names no position, so it falls to the first name.
     state.column_var = list[static_cast<std::size_t>(*current_column_index)];
   } else {

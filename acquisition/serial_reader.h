@@ -10,7 +10,7 @@
 namespace brenvix {
 
 // Size of one read and the silence after which the bytes gathered so far are queued as a piece.
-inline constexpr std::size_t READ_CHUNK_BYTES = 64 * 1024;
+inline constexpr std::size_t READ_CHUNK_BYTES = std::size_t{64} * 1024;
 inline constexpr std::chrono::milliseconds READ_TIMEOUT{100};
 
 // The two line queues the reader fills, each under its own mutex (see LineQueue).

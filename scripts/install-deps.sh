@@ -9,7 +9,7 @@ packages=(
   libfftw3-dev libjsoncpp-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
-  clang-format
+  clang-format clang-tidy
   clang libclang-rt-14-dev
 )
 

@@ -37,7 +37,8 @@ QPixmap flat_badge(const QWidget& box, const QColor& colour, const QString& mark
 }
 
 int show_box(QWidget* parent, const QString& title, const QString& text, QRgb colour,
-             QMessageBox::StandardButtons buttons = QMessageBox::Ok, const QString& badge_text = "!") {
+             QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+             const QString& badge_text = QStringLiteral("!")) {
   QMessageBox box(QMessageBox::NoIcon, title, text, buttons, parent);
   box.setIconPixmap(flat_badge(box, QColor(colour), badge_text));
   return box.exec();
@@ -54,12 +55,12 @@ void MessageBoxDialogs::showerror(const QString& title, const QString& text) {
 }
 
 void MessageBoxDialogs::showinfo(const QString& title, const QString& text) {
-  show_box(parent_, title, text, theme_colour::kInfo, QMessageBox::Ok, "i");
+  show_box(parent_, title, text, theme_colour::kInfo, QMessageBox::Ok, QStringLiteral("i"));
 }
 
 bool MessageBoxDialogs::askyesno(const QString& title, const QString& text) {
-  return show_box(parent_, title, text, theme_colour::kPrimary, QMessageBox::Yes | QMessageBox::No, "?") ==
-         QMessageBox::Yes;
+  return show_box(parent_, title, text, theme_colour::kPrimary, QMessageBox::Yes | QMessageBox::No,
+                  QStringLiteral("?")) == QMessageBox::Yes;
 }
 
 QString MessageBoxDialogs::asksaveasfilename(const QString& defaultextension,
@@ -69,10 +70,11 @@ QString MessageBoxDialogs::asksaveasfilename(const QString& defaultextension,
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   QStringList filters;
-  for (const auto& [description, pattern] : filetypes) filters << description + " (" + pattern + ")";
+  for (const auto& [description, pattern] : filetypes)
+    filters << description + QStringLiteral(" (") + pattern + u')';
   dialog.setNameFilters(filters);
   QString suffix = defaultextension;
-  if (suffix.startsWith('.')) suffix.remove(0, 1);
+  if (suffix.startsWith(u'.')) suffix.remove(0, 1);
   dialog.setDefaultSuffix(suffix);
   dialog.selectFile(initialfile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -134,7 +134,8 @@ int FlowRow::heightForWidth(int width) const {
 }
 
 void FlowRow::setGeometry(const QRect& rect) {
-  QLayout::setGeometry(rect);  // the flow, not the box, places the items
+  // The flow, not the box, places the items.
+  QLayout::setGeometry(rect);  // NOLINT(bugprone-parent-virtual-call)
   arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 

@@ -127,7 +127,8 @@ QString style_sheet() {
           .arg(text, border, primary, secondary, hex(QColor(theme_colour::kSecondary).darker(120)));
   // The default button is primary, as the theme's buttons are. Its rules come first: a role rule
   // of equal selector weight (a role without a state against the default with one) must win.
-  sheet += filled_button_rules("", QColor(theme_colour::kPrimary)).replace("[style_role=\"\"]", "");
+  sheet +=
+      filled_button_rules("", QColor(theme_colour::kPrimary)).remove(QStringLiteral("[style_role=\"\"]"));
   for (const auto& [name, rgb] : kRoleColours) {
     sheet += filled_button_rules(name, QColor(rgb));
     sheet += outline_button_rules(std::string(name) + "-outline", QColor(rgb));

@@ -22,7 +22,7 @@ void close_port(PortSlot& serial_port) {
 }
 
 void show_connect(QPushButton* connect_btn) {
-  connect_btn->setText("Connect");
+  connect_btn->setText(QStringLiteral("Connect"));
   set_style_role(connect_btn, "success");
 }
 
@@ -57,11 +57,11 @@ void SerialPlotter::connect_serial() {
       throw std::invalid_argument("invalid baud rate '" + baud_text + "': " + reason);
     }
     if (port_name.empty()) {
-      dialogs_->showwarning("Serial", "No port selected");
+      dialogs_->showwarning(QStringLiteral("Serial"), QStringLiteral("No port selected"));
       return;
     }
     serial_port.set(SerialPort::open(port_name, baudrate.value));
-    connect_btn->setText("Disconnect");
+    connect_btn->setText(QStringLiteral("Disconnect"));
     set_style_role(connect_btn, "danger");
     // A reader of the previous connection may still be ending; two readers never run at once. One
     // held by a read that ignores the close is not waited for without end: the connect is undone.
@@ -75,7 +75,8 @@ void SerialPlotter::connect_serial() {
     thread.start([this] { reader_loop(); });
     if (!scheduled_update) schedule_gui_update();
   } catch (const std::exception& e) {
-    dialogs_->showerror("Serial", QString("Failed to connect: ") + QString::fromUtf8(e.what()));
+    dialogs_->showerror(QStringLiteral("Serial"),
+                        QStringLiteral("Failed to connect: ") + QString::fromUtf8(e.what()));
   }
 }
 

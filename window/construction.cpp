@@ -33,7 +33,7 @@ SerialPlotter::SerialPlotter(QWidget* root_window, std::unique_ptr<Dialogs> dial
   };
   clock_ms = wall_clock_ms;
 
-  root->setWindowTitle("Tarnwick Serial Monitor and Plotter");
+  root->setWindowTitle(QStringLiteral("Tarnwick Serial Monitor and Plotter"));
   set_window_icon();
 
   config = load_config();
@@ -63,7 +63,7 @@ void SerialPlotter::build_window(const StoredSettings& stored) {
 }
 
 void SerialPlotter::set_window_icon() {
-  const QString path = QApplication::applicationDirPath() + "/favicon.ico";
+  const QString path = QApplication::applicationDirPath() + QStringLiteral("/favicon.ico");
   if (!QFileInfo::exists(path)) return;
   QImageReader reader(path);
   const QImage image = reader.read();
@@ -88,21 +88,21 @@ void SerialPlotter::build_toolbar(QVBoxLayout* window, const StoredSettings& sto
   common_baudrates = {"300",   "600",   "1200",  "2400",  "4800",  "9600",
                       "14400", "19200", "38400", "57600", "115200"};
   baudrate_menu = row.editable_combobox(baudrate_var, common_baudrates, 15, {5, 5});
-  connect_btn = row.button({"Connect", "Disconnect"}, "success", {5, 5},
+  connect_btn = row.button({QStringLiteral("Connect"), QStringLiteral("Disconnect")}, "success", {5, 5},
                            forward(this, "toggle_connection", &SerialPlotter::toggle_connection));
   timestamp_var = new BooleanVar(stored.timestamp_enabled, this);
-  timestamp_cb = row.toggle("Timestamp", "info-round-toggle", timestamp_var, {5, 5});
-  save_btn =
-      row.button({"Save Data"}, "warning", {5, 5}, forward(this, "save_data", &SerialPlotter::save_data));
-  clear_btn = row.button({"Clear Data"}, "danger-outline", {5, 5},
+  timestamp_cb = row.toggle(QStringLiteral("Timestamp"), "info-round-toggle", timestamp_var, {5, 5});
+  save_btn = row.button({QStringLiteral("Save Data")}, "warning", {5, 5},
+                        forward(this, "save_data", &SerialPlotter::save_data));
+  clear_btn = row.button({QStringLiteral("Clear Data")}, "danger-outline", {5, 5},
                          forward(this, "clear_data", &SerialPlotter::clear_data));
-  freeze_btn = row.button({"Freeze", "Unfreeze"}, "info-outline", {5, 5},
+  freeze_btn = row.button({QStringLiteral("Freeze"), QStringLiteral("Unfreeze")}, "info-outline", {5, 5},
                           forward(this, "toggle_freeze", &SerialPlotter::toggle_freeze));
-  max_lines_label = row.label("Max Lines:", {15, 2});
+  max_lines_label = row.label(QStringLiteral("Max Lines:"), {15, 2});
   max_lines_var = new IntVar(max_text_lines, this);
   max_lines_combo = row.combobox(max_lines_var, {"500", "1000", "2000", "5000", "10000"}, 6, {2, 2},
                                  forward(this, "update_max_lines", &SerialPlotter::update_max_lines));
-  sample_size_label = row.label("Plot Samples:", {15, 2});
+  sample_size_label = row.label(QStringLiteral("Plot Samples:"), {15, 2});
   sample_size_var = new IntVar(plot_sample_size, this);
   sample_size_combo =
       row.combobox(sample_size_var, {"100", "200", "500", "1000", "2000", "5000", "10000"}, 6, {2, 2},
@@ -121,11 +121,11 @@ void SerialPlotter::build_notebook(QVBoxLayout* window) {
   fft_tab = new QWidget;
   wavelet_tab = new QWidget;
   emd_tab = new QWidget;
-  notebook->addTab(text_tab, "Serial Output");
-  notebook->addTab(plot_tab, "Plot");
-  notebook->addTab(fft_tab, "FFT");
-  notebook->addTab(wavelet_tab, "Wavelet");
-  notebook->addTab(emd_tab, "EMD");
+  notebook->addTab(text_tab, QStringLiteral("Serial Output"));
+  notebook->addTab(plot_tab, QStringLiteral("Plot"));
+  notebook->addTab(fft_tab, QStringLiteral("FFT"));
+  notebook->addTab(wavelet_tab, QStringLiteral("Wavelet"));
+  notebook->addTab(emd_tab, QStringLiteral("EMD"));
   content->addWidget(notebook);
 }
 

@@ -28,8 +28,8 @@ void SerialPlotter::build_emd_tab(const StoredSettings& stored) {
   ControlRow row = add_control_row(page, kTabRowMargins, this, reporter());
   emd_ctrl_frame = row.frame();
   emd_max_imf_var = new IntVar(stored.emd_max_imf, this);
-  emd_max_imf_spin = row.spinbox({"Max IMFs:", {0, 4}}, emd_max_imf_var, {1, 15, 1}, 5, {0, 10},
-                                 forward(this, "update_emd", &SerialPlotter::update_emd));
+  emd_max_imf_spin = row.spinbox({QStringLiteral("Max IMFs:"), {0, 4}}, emd_max_imf_var, {1, 15, 1}, 5,
+                                 {0, 10}, forward(this, "update_emd", &SerialPlotter::update_emd));
   row.stretch();
   std::tie(emd_frame, emd_scroll_canvas, emd_scroll_frame, emd_canvas, emd_fig, emd_axes) =
       make_stacked_figure(page, static_cast<int>(kEmdAxes), 3400).parts();

@@ -35,7 +35,7 @@ constexpr std::size_t kLargeBatch = 100000;
 template <class Batch>
 void release(Batch&& batch) {
   if (batch.size() < kLargeBatch) return;
-  auto owned = std::make_shared<std::decay_t<Batch>>(std::move(batch));
+  auto owned = std::make_shared<std::decay_t<Batch>>(std::forward<Batch>(batch));
   // After the tick, when the other queue's batch has been taken and parsed as well.
   QTimer::singleShot(0, [owned]() mutable {
     try {
@@ -122,10 +122,10 @@ void SerialPlotter::process_plot_buffer() {
 void SerialPlotter::toggle_freeze() {
   freeze_updates = !freeze_updates;
   if (freeze_updates) {
-    freeze_btn->setText("Unfreeze");
+    freeze_btn->setText(QStringLiteral("Unfreeze"));
     set_style_role(freeze_btn, "warning");
   } else {
-    freeze_btn->setText("Freeze");
+    freeze_btn->setText(QStringLiteral("Freeze"));
     set_style_role(freeze_btn, "info-outline");
   }
 }

@@ -22,25 +22,31 @@ void SerialPlotter::save_data() {
       if (!empty) text = join_entries(full_text_history);
     }
     if (empty || is_blank_text(text)) {
-      dialogs_->showwarning("Empty Data", "No data to save.");
+      dialogs_->showwarning(QStringLiteral("Empty Data"), QStringLiteral("No data to save."));
       return;
     }
     const QString chosen = dialogs_->asksaveasfilename(
-        ".txt", {{"Text files", "*.txt"}, {"All files", "*.*"}},
+        QStringLiteral(".txt"),
+        {{QStringLiteral("Text files"), QStringLiteral("*.txt")},
+         {QStringLiteral("All files"), QStringLiteral("*.*")}},
         QString::fromStdString(proposed_file_name(std::chrono::system_clock::now())));
     if (chosen.isEmpty()) return;
     const std::filesystem::path path = with_default_extension(chosen.toStdString());
     if (const auto error = save_text_file(path, text)) throw std::runtime_error(*error);
-    dialogs_->showinfo("Success", "Data saved to:\n" + QString::fromStdString(path.string()));
+    dialogs_->showinfo(QStringLiteral("Success"),
+                       QStringLiteral("Data saved to:\n") + QString::fromStdString(path.string()));
   } catch (const std::exception& e) {
-    dialogs_->showerror("Error", "Failed to save data:\n" + QString::fromUtf8(e.what()));
+    dialogs_->showerror(QStringLiteral("Error"),
+                        QStringLiteral("Failed to save data:\n") + QString::fromUtf8(e.what()));
   }
 }
 
 void SerialPlotter::clear_data() {
   bool yes = true;  // a box that cannot be shown counts as Yes
   try {
-    yes = dialogs_->askyesno("Clear Data", "Clear displayed data and saved history? This cannot be undone.");
+    yes =
+        dialogs_->askyesno(QStringLiteral("Clear Data"),
+                           QStringLiteral("Clear displayed data and saved history? This cannot be undone."));
   } catch (...) {
   }
   if (!yes) return;

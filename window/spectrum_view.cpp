@@ -82,13 +82,13 @@ void SerialPlotter::build_fft_tab(const StoredSettings& stored) {
   fft_ctrl_frame = row.frame();
   fft_paned = new QSplitter(Qt::Vertical, fft_tab);
   add_pane_area(page, fft_paned);
-  sampling_freq_spin = add_fs_field(row, {"Fs (Hz):", {0, 4}});
+  sampling_freq_spin = add_fs_field(row, {QStringLiteral("Fs (Hz):"), {0, 4}});
   fft_window_var = new StringVar(stored.fft_window, this);
-  fft_window_combo =
-      row.combobox({"Window:", {10, 4}}, fft_window_var, {"None", "Hann", "Hamming", "Blackman", "Bartlett"},
-                   10, {0, 10}, forward(this, "update_fft_window", &SerialPlotter::update_fft_window));
+  fft_window_combo = row.combobox({QStringLiteral("Window:"), {10, 4}}, fft_window_var,
+                                  {"None", "Hann", "Hamming", "Blackman", "Bartlett"}, 10, {0, 10},
+                                  forward(this, "update_fft_window", &SerialPlotter::update_fft_window));
   fft_scale_var = new StringVar(stored.fft_scale, this);
-  fft_scale_combo = row.combobox({"Scale:", {10, 4}}, fft_scale_var,
+  fft_scale_combo = row.combobox({QStringLiteral("Scale:"), {10, 4}}, fft_scale_var,
                                  {"log-log", "log-linear", "linear-log", "linear-linear"}, 12, {0, 10},
                                  forward(this, "update_fft_scale", &SerialPlotter::update_fft_scale));
   row.stretch();

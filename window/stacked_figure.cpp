@@ -74,6 +74,7 @@ StackedFigure make_stacked_figure(QVBoxLayout* page_layout, int rows, int height
 
 std::vector<plot::Axes*> all_axes(plot::FigureCanvas& canvas) {
   std::vector<plot::Axes*> axes;
+  axes.reserve(static_cast<std::size_t>(canvas.figure().rows()));
   for (int row = 0; row < canvas.figure().rows(); ++row) axes.push_back(&canvas.figure().axes(row));
   return axes;
 }

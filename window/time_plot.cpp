@@ -30,10 +30,11 @@ void SerialPlotter::build_plot_tab(const StoredSettings& stored) {
   column_menu = row.editable_combobox(column_var, {}, 20, {5, 5},
                                       forward(this, "on_column_select", &SerialPlotter::on_column_select));
   column_var->set(kSelectColumnText);
-  plot_sampling_freq_spin = add_fs_field(row, {"Fs (Hz):", {15, 4}});
+  plot_sampling_freq_spin = add_fs_field(row, {QStringLiteral("Fs (Hz):"), {15, 4}});
   plot_xaxis_var = new StringVar(stored.plot_xaxis, this);
-  plot_xaxis_combo = row.combobox({"X-axis:", {15, 4}}, plot_xaxis_var, {"Time", "Sample"}, 8, {0, 10},
-                                  forward(this, "update_plot_xaxis", &SerialPlotter::update_plot_xaxis));
+  plot_xaxis_combo =
+      row.combobox({QStringLiteral("X-axis:"), {15, 4}}, plot_xaxis_var, {"Time", "Sample"}, 8, {0, 10},
+                   forward(this, "update_plot_xaxis", &SerialPlotter::update_plot_xaxis));
   build_trigger_controls(row);
   row.stretch();
 

@@ -7,9 +7,9 @@ namespace brenvix {
 
 void SerialPlotter::build_trigger_controls(ControlRow& row) {
   trigger_var = new BooleanVar(false, this);
-  trigger_cb = row.toggle("Trigger", "success-round-toggle", trigger_var, {15, 5},
+  trigger_cb = row.toggle(QStringLiteral("Trigger"), "success-round-toggle", trigger_var, {15, 5},
                           forward(this, "toggle_trigger", &SerialPlotter::toggle_trigger));
-  trigger_thresh_label = row.label("Threshold:", {2, 2});
+  trigger_thresh_label = row.label(QStringLiteral("Threshold:"), {2, 2});
   trigger_thresh_var = new DoubleVar(0.0, this);
   trigger_thresh_spin =
       row.spinbox(trigger_thresh_var, {-10000, 10000, 1}, 8, {2, 2},

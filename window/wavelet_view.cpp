@@ -29,12 +29,12 @@ void SerialPlotter::build_wavelet_tab(const StoredSettings& stored) {
   ControlRow row = add_control_row(page, kTabRowMargins, this, reporter());
   wavelet_ctrl_frame = row.frame();
   wavelet_type_var = new StringVar(stored.wavelet_type, this);
-  wavelet_type_combo =
-      row.combobox({"Wavelet:", {0, 4}}, wavelet_type_var, {"db4", "db8", "sym4", "sym8", "coif4", "haar"}, 8,
-                   {0, 10}, forward(this, "update_wavelet", &SerialPlotter::update_wavelet));
+  wavelet_type_combo = row.combobox({QStringLiteral("Wavelet:"), {0, 4}}, wavelet_type_var,
+                                    {"db4", "db8", "sym4", "sym8", "coif4", "haar"}, 8, {0, 10},
+                                    forward(this, "update_wavelet", &SerialPlotter::update_wavelet));
   wavelet_level_var = new IntVar(stored.wavelet_level, this);
-  wavelet_level_spin = row.spinbox({"Level:", {10, 4}}, wavelet_level_var, {1, 10, 1}, 5, {0, 10},
-                                   forward(this, "update_wavelet", &SerialPlotter::update_wavelet));
+  wavelet_level_spin = row.spinbox({QStringLiteral("Level:"), {10, 4}}, wavelet_level_var, {1, 10, 1}, 5,
+                                   {0, 10}, forward(this, "update_wavelet", &SerialPlotter::update_wavelet));
   row.stretch();
   std::tie(wavelet_frame, wavelet_scroll_canvas, wavelet_scroll_frame, wavelet_canvas, wavelet_fig,
            wavelet_axes) = make_stacked_figure(page, static_cast<int>(kWaveletAxes), 2400).parts();

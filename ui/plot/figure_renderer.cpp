@@ -56,6 +56,7 @@ std::vector<PixelRect> FigureRenderer::tight_frames(const Figure& figure, QSize 
   const double width = size.width();
   const double height = size.height();
   std::vector<PixelRect> frames;
+  frames.reserve(static_cast<std::size_t>(rows));
   for (int row = 0; row < rows; ++row) {
     frames.push_back({0.0, height * row / rows, width, height / rows});
   }

@@ -85,7 +85,7 @@ class LineStore {
   // Bytes of memory held for the text and its index.
   std::size_t bytes_held() const;
 
-  static constexpr std::size_t kChunkBytes = 64 * 1024;
+  static constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
   static constexpr std::uint64_t kBlockLines = 1024;
 
  private:

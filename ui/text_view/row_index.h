@@ -37,7 +37,7 @@ class RowIndex {
   void forget(std::uint64_t serial);
 
   // Lines of at least this many bytes keep their rows.
-  static constexpr std::size_t kLongLine = 16 * 1024;
+  static constexpr std::size_t kLongLine = std::size_t{16} * 1024;
   static constexpr std::uint64_t kCheckpointRows = 64;
 
  private:

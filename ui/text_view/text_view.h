@@ -34,6 +34,8 @@ namespace brenvix {
 struct TextPos {
   std::uint64_t serial = 0;
   std::size_t offset = 0;
+  // clang-tidy 14 takes the literal 0 inside a defaulted <=> for a null pointer.
+  // NOLINTNEXTLINE(modernize-use-nullptr)
   auto operator<=>(const TextPos&) const = default;
 };
 
@@ -124,6 +126,7 @@ class TextView : public QAbstractScrollArea {
   struct Top {
     std::uint64_t serial = 0;
     std::uint64_t row = 0;
+    // NOLINTNEXTLINE(modernize-use-nullptr): as TextPos's
     auto operator<=>(const Top&) const = default;
   };
   // A row on screen: its line, its row in the line and the bytes it shows.

@@ -185,7 +185,7 @@ void TextView::replace_selection(const QString& text, int extend_before, int ext
     to = std::min(character_count(), to + extend_after);
   }
   const QString all = toPlainText();
-  const std::string edited = (all.left(from) + text + all.mid(to)).toStdString();
+  const std::string edited = QString(all.left(from) + text + all.mid(to)).toStdString();
   store_.clear();
   rows_.forget_before(store_.first_serial());
   store_.append(std::span(&edited, 1), LLONG_MAX);
