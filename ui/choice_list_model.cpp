@@ -30,7 +30,7 @@ int ChoiceListModel::rowCount(const QModelIndex& parent) const {
 QVariant ChoiceListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  if (numbered_ != 0) return prefix_ + QString::number(index.row() + 1);
+  if (numbered_ != 0) return QString(prefix_ + QString::number(index.row() + 1));
   return names_[index.row()];
 }
 

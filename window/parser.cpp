@@ -61,7 +61,7 @@ void SerialPlotter::show_column_state(const ColumnState& state) {
   if (state.choices != column_choices) {
     column_choices = state.choices;
     if (column_choices.numbered_count() != 0) {
-      set_numbered_choice_list(column_menu, "Column ", column_choices.numbered_count());
+      set_numbered_choice_list(column_menu, QStringLiteral("Column "), column_choices.numbered_count());
     } else {
       set_choice_list(column_menu, column_choices.names());
     }
