@@ -18,8 +18,8 @@ struct ColumnPicks {
 void emit(const ColumnPicks& c, std::vector<std::size_t>& kept) {
   std::size_t picks[] = {c.first, c.low, c.high, c.last};
   std::sort(std::begin(picks), std::end(picks));
-  for (std::size_t i = 0; i < 4; ++i) {
-    if (kept.empty() || kept.back() != picks[i]) kept.push_back(picks[i]);
+  for (const std::size_t pick : picks) {
+    if (kept.empty() || kept.back() != pick) kept.push_back(pick);
   }
 }
 
