@@ -7,15 +7,10 @@
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <type_traits>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "acquisition/plot_batch.h"
+#include "containers/free_off_thread.h"
 #include "ui/settings_variable.h"
 #include "ui/text_view/line_store.h"
 #include "ui/text_view/text_view.h"
@@ -37,18 +32,7 @@ void release(Batch&& batch) {
   if (batch.size() < kLargeBatch) return;
   auto owned = std::make_shared<std::decay_t<Batch>>(std::forward<Batch>(batch));
   // After the tick, when the other queue's batch has been taken and parsed as well.
-  QTimer::singleShot(0, [owned]() mutable {
-    try {
-      std::thread([owned = std::move(owned)]() mutable {
-        owned.reset();
-#if defined(__GLIBC__)
-        malloc_trim(0);
-#endif
-      }).detach();
-    } catch (const std::system_error&) {
-      owned.reset();  // no thread to be had: freed here, as a small batch is
-    }
-  });
+  QTimer::singleShot(0, [owned]() mutable { free_off_thread(std::move(owned)); });
 }
 
 }  // namespace

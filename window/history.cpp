@@ -2,16 +2,11 @@
 // from it, and Max Lines bounds it together with the plot rows.
 #include <memory>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "acquisition/history_rebuild.h"
+#include "containers/free_off_thread.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/settings_variable.h"
 #include "window/serial_plotter.h"
@@ -31,17 +26,7 @@ void dropping_errors(Step step) {
 // Frees `old` on a thread of its own and gives the allocator's free pages back to the system: a
 // million rows take longer to free than the window may wait.
 void release_rows(std::vector<PlotRowRing>&& old) {
-  auto rows = std::make_shared<std::vector<PlotRowRing>>(std::move(old));
-  try {
-    std::thread([rows = std::move(rows)]() mutable {
-      rows.reset();
-#if defined(__GLIBC__)
-      malloc_trim(0);
-#endif
-    }).detach();
-  } catch (const std::system_error&) {
-    rows.reset();  // no thread to be had: freed here
-  }
+  free_off_thread(std::make_shared<std::vector<PlotRowRing>>(std::move(old)));
 }
 
 }  // namespace
