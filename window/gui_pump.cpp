@@ -8,6 +8,8 @@
 #include <memory>
 #include <span>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "acquisition/plot_batch.h"
 #include "containers/free_off_thread.h"
@@ -69,11 +71,20 @@ void SerialPlotter::process_text_buffer() {
     }
     line += batch.line(i);
   }
-  for (std::size_t i = history_from; i < batch.size(); ++i) {
+  // The view copies what it shows; the history then takes the strings themselves, also when the
+  // view failed, so that it holds every line either way.
+  const auto store_history = [&] {
     std::lock_guard lock(history_lock);
-    full_text_history.push_back(shown[i - from]);
+    for (std::size_t i = history_from; i < batch.size(); ++i)
+      full_text_history.push_back(std::move(shown[i - from]));
+  };
+  try {
+    text->append_lines(std::span(shown).subspan(kept.first_piece - from), max_text_lines, kept);
+  } catch (...) {
+    store_history();
+    throw;
   }
-  text->append_lines(std::span(shown).subspan(kept.first_piece - from), max_text_lines, kept);
+  store_history();
   if (!text_buffer.recycle(batch)) release(std::move(batch));  // storage back to the reader's queue
   release(std::move(shown));
 }
