@@ -3,9 +3,9 @@
 // row rebuilt, the tall figure drawn at once), each with its rate limit reset between runs, at
 // 10,000 and 1,000,000 values with the heaviest inputs and settings. The time reported is the GUI
 // thread's busy time; the transform runs on the analysis worker meanwhile. The EMD figure is also
-// measured without its decomposition, and the decomposition without drawing.
+// measured without its decomposition, and the decomposition without drawing. Every case starts a
+// new peak of the resident set and reports it (peak_rss_mb).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <QApplication>
 #include <QTabWidget>
@@ -21,6 +21,7 @@
 
 #include "analysis/decomposition_rows.h"
 #include "bench/offscreen_main.h"
+#include "bench/process_memory.h"
 #include "ui/plot/figure_canvas.h"
 #include "ui/root_window.h"
 #include "ui/settings_variable.h"
@@ -67,14 +68,6 @@ struct ShownApp {
   }
 };
 
-// Peak resident memory of the process so far, in MB (the figure only grows: run one benchmark per
-// process, with --benchmark_filter, for the peak of one case).
-double peak_rss_mb() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point start) {
@@ -110,7 +103,7 @@ void run_view_redraws(benchmark::State& state, SerialPlotter& app, Request reque
   state.counters["gui_longest_request_ms"] = longest_request * 1e3;
   state.counters["gui_longest_drawing_ms"] = longest_drawing * 1e3;
   state.counters["worker_ms"] = worker_total * 1e3 / iterations;
-  state.counters["peak_rss_mb"] = peak_rss_mb();
+  state.counters["peak_rss_mb"] = bench::peak_mb();
 }
 
 // Values of the measured inputs: a live-like signal, or noise of amplitude 1e300, on which the
@@ -129,6 +122,7 @@ std::vector<double> input_values(int64_t input, std::size_t n) {
 // Arguments: values, window shown (1) or not (0, the figure at 600 x 250 pixels). Every redraw is
 // forced by resetting the rate limit; the first one of a large odd length also plans its transform.
 void BM_SpectrumView(benchmark::State& state) {
+  bench::reset_peak();
   const auto n = static_cast<std::size_t>(state.range(0));
   ShownApp shown(n, &SerialPlotter::fft_tab, state.range(1) != 0);
   SerialPlotter& app = *shown.app;
@@ -156,6 +150,7 @@ BENCHMARK(BM_SpectrumView)
 constexpr const char* kWavelets[] = {"db4", "coif17", "db38", "dmey"};
 
 void BM_WaveletView(benchmark::State& state) {
+  bench::reset_peak();
   const auto n = static_cast<std::size_t>(state.range(0));
   ShownApp shown(n, &SerialPlotter::wavelet_tab);
   SerialPlotter& app = *shown.app;
@@ -176,6 +171,7 @@ BENCHMARK(BM_WaveletView)
 
 // The whole EMD redraw: decomposition and drawing. Arguments: values, input (see Input).
 void BM_EmdView(benchmark::State& state) {
+  bench::reset_peak();
   const auto n = static_cast<std::size_t>(state.range(0));
   ShownApp shown(n, &SerialPlotter::emd_tab, true, input_values(state.range(1), n));
   SerialPlotter& app = *shown.app;
@@ -197,6 +193,7 @@ BENCHMARK(BM_EmdView)
 
 // The decomposition alone, as the EMD view asks for it (Max IMFs 15).
 void BM_EmdDecomposition(benchmark::State& state) {
+  bench::reset_peak();
   const std::vector<double> values = live_like(static_cast<std::size_t>(state.range(0)), 3);
   std::size_t rows = 0;
   for (auto _ : state) {
@@ -205,6 +202,7 @@ void BM_EmdDecomposition(benchmark::State& state) {
     benchmark::DoNotOptimize(rows);
   }
   state.counters["rows"] = static_cast<double>(rows);
+  state.counters["peak_rss_mb"] = bench::peak_mb();
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * values.size()));
 }
 BENCHMARK(BM_EmdDecomposition)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -213,6 +211,7 @@ BENCHMARK(BM_EmdDecomposition)->Arg(10000)->Unit(benchmark::kMillisecond);
 // modes and the residue), decimated as the worker does, cleared, drawn and shown at once by the
 // view's own helper: the GUI thread's part of an EMD redraw.
 void BM_EmdFigureDrawing(benchmark::State& state) {
+  bench::reset_peak();
   const auto n = static_cast<std::size_t>(state.range(0));
   ShownApp shown(n, &SerialPlotter::emd_tab);
   SerialPlotter& app = *shown.app;
@@ -229,6 +228,7 @@ void BM_EmdFigureDrawing(benchmark::State& state) {
     benchmark::DoNotOptimize(error);
   }
   state.counters["rows_shown"] = static_cast<double>(redraw.drawing->rows.size());
+  state.counters["peak_rss_mb"] = bench::peak_mb();
   state.counters["width"] = app.emd_canvas->image().width();
   state.counters["height"] = app.emd_canvas->image().height();
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * n * kEmdAxes));
@@ -238,6 +238,7 @@ BENCHMARK(BM_EmdFigureDrawing)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMilli
 // The Wavelet figure's drawing alone, from the decomposition of `n` values at level 10 (db4),
 // decimated as the view's worker does.
 void BM_WaveletFigureDrawing(benchmark::State& state) {
+  bench::reset_peak();
   const auto n = static_cast<std::size_t>(state.range(0));
   ShownApp shown(n, &SerialPlotter::wavelet_tab);
   SerialPlotter& app = *shown.app;
@@ -251,6 +252,7 @@ void BM_WaveletFigureDrawing(benchmark::State& state) {
     benchmark::DoNotOptimize(error);
   }
   state.counters["points"] = static_cast<double>(points);
+  state.counters["peak_rss_mb"] = bench::peak_mb();
 }
 BENCHMARK(BM_WaveletFigureDrawing)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

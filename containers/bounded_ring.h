@@ -85,7 +85,8 @@ class BoundedRing {
       head_ = wrap(head_ + 1);
       return;
     }
-    if (size_ == slots_.size()) reallocate(std::min(bound_, std::max<size_type>(16, 2 * slots_.size())));
+    if (size_ == slots_.size())
+      static_cast<void>(reallocate(std::min(bound_, std::max<size_type>(16, 2 * slots_.size()))));
     slots_[wrap(head_ + size_)] = std::move(value);
     ++size_;
   }
@@ -98,13 +99,19 @@ class BoundedRing {
   }
 
   // Changes the bound; a lower bound drops the oldest elements that no longer fit.
-  void set_bound(size_type bound) {
+  void set_bound(size_type bound) { static_cast<void>(set_bound_taking_dropped(bound)); }
+
+  // The same, handing back the storage the ring leaves: the dropped elements (in no given order)
+  // among moved-from ones, for the caller to free where it likes. Empty when the ring kept its
+  // storage, which it does whenever nothing is dropped and the bound still covers every slot.
+  [[nodiscard]] std::vector<T> set_bound_taking_dropped(size_type bound) {
     bound_ = bound;
     if (size_ > bound_) {
       head_ = wrap(head_ + (size_ - bound_));
       size_ = bound_;
     }
-    if (slots_.size() > bound_) reallocate(std::max(size_, std::min(bound_, slots_.size())));
+    if (slots_.size() <= bound_) return {};
+    return reallocate(std::max(size_, std::min(bound_, slots_.size())));
   }
 
   void clear() {
@@ -131,12 +138,13 @@ class BoundedRing {
   // `i` is below twice the slot count everywhere it is called.
   size_type wrap(size_type i) const { return i >= slots_.size() ? i - slots_.size() : i; }
 
-  // Moves the elements, oldest first, into `capacity` new slots (at least size_).
-  void reallocate(size_type capacity) {
+  // Moves the elements, oldest first, into `capacity` new slots (at least size_); returns the old
+  // slots, where only elements outside the ring are left.
+  std::vector<T> reallocate(size_type capacity) {
     std::vector<T> moved(capacity);
     for (size_type i = 0; i < size_; ++i) moved[i] = std::move((*this)[i]);
-    slots_ = std::move(moved);
     head_ = 0;
+    return std::exchange(slots_, std::move(moved));
   }
 
   size_type bound_;

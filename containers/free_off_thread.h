@@ -1,13 +1,17 @@
 #pragma once
 // Frees a large container on a short thread of its own, then gives the allocator's free pages
 // back to the system: millions of small frees and the trim would otherwise hold up the caller.
+#include <cstddef>
 #include <memory>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+#include "containers/bounded_ring.h"
 
 namespace brenvix {
 
@@ -25,6 +29,26 @@ void free_off_thread(std::shared_ptr<T> owned) {
   } catch (const std::system_error&) {
     owned.reset();
   }
+}
+
+// Below this many slots a ring's dropped storage is freed where it is dropped: a thread costs more.
+inline constexpr std::size_t kFreeOffThreadSlots = 4096;
+
+// BoundedRing::set_bound, with the storage the ring leaves (the elements a lower bound drops) freed
+// off the calling thread when it is large: lowering a bound of millions to a few drops them all.
+template <class T>
+void set_bound_off_thread(BoundedRing<T>& ring, std::size_t bound) {
+  std::vector<T> left = ring.set_bound_taking_dropped(bound);
+  if (left.size() >= kFreeOffThreadSlots) free_off_thread(std::make_shared<std::vector<T>>(std::move(left)));
+}
+
+// BoundedRing::clear, with the elements freed off the calling thread when there are many; the bound
+// stays.
+template <class T>
+void clear_off_thread(BoundedRing<T>& ring) {
+  const std::size_t bound = ring.bound();
+  set_bound_off_thread(ring, 0);
+  ring.set_bound(bound);
 }
 
 }  // namespace brenvix

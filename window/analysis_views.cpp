@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +16,17 @@
 #include "window/serial_plotter.h"
 
 namespace brenvix {
+namespace {
+
+// Orders each result's hand-over in a way ThreadSanitizer sees: the event queue that carries it
+// is synchronised inside Qt, which is not instrumented. The worker posts under this lock, and the
+// GUI thread takes it before it reads what was posted.
+std::mutex& handover_lock() {
+  static std::mutex lock;
+  return lock;
+}
+
+}  // namespace
 
 std::optional<std::vector<double>> SerialPlotter::analysis_values(double& last_update, int interval,
                                                                   std::size_t minimum) {
@@ -45,9 +57,11 @@ void SerialPlotter::start_analysis(AnalysisView view, AnalysisJob job) {
     std::function<void()> show = job(stop);
     if (stop.stop_requested()) return;  // the window closes: nobody waits for the result
     // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
+    const std::lock_guard posting(handover_lock());
     QMetaObject::invokeMethod(
         this,
         [this, slot, request, show = std::move(show)] {
+          { const std::lock_guard taking(handover_lock()); }  // after the post has let the lock go
           if (request != newest_analysis_[slot] || freeze_updates) return;
           try {
             show();

@@ -93,10 +93,11 @@ void SerialPlotter::apply_max_lines(long long value) {
     std::lock_guard lock(history_lock);
     full_text_history.set_bound(bound);
   }
-  // plot_data is cut at once (a trigger sweep raises its bound again when it shows more rows);
-  // raw_plot_data takes the bound now only when that drops nothing, else it is cut by its next
-  // append (append_plot_row). The text view is trimmed by the next tick that inserts lines.
-  plot_data.set_bound(bound);
+  // plot_data is cut at once (a trigger sweep raises its bound again when it shows more rows), the
+  // rows it drops freed off this thread; raw_plot_data takes the bound now only when that drops
+  // nothing, else it is cut by its next append (append_plot_row). The text view is trimmed by the
+  // next tick that inserts lines.
+  set_bound_off_thread(plot_data, bound);
   if (raw_plot_data.size() <= bound) raw_plot_data.set_bound(bound);
 }
 

@@ -1,6 +1,7 @@
 // The parser: every received line, once, on the GUI thread. Numeric lines become plot rows,
 // "#setlabel" lines name the columns, and the first numeric row fills the column chooser.
 #include "acquisition/line_grammar.h"
+#include "containers/free_off_thread.h"
 #include "ui/choice_combobox.h"
 #include "ui/choice_list.h"
 #include "ui/settings_variable.h"
@@ -46,8 +47,9 @@ void SerialPlotter::parse_setlabel_line(std::string_view line) {
 
 void SerialPlotter::append_plot_row(PlotRowRing& rows, const PlotRow& row) {
   // The bound may have been lowered (Max Lines) or raised for a trigger sweep: cutting first and
-  // then appending keeps the same rows as appending and then cutting.
-  rows.set_bound(ring_bound(max_plot_buffer_size));
+  // then appending keeps the same rows as appending and then cutting. A cut of millions of rows is
+  // freed off this thread.
+  set_bound_off_thread(rows, ring_bound(max_plot_buffer_size));
   rows.push_back(row);
 }
 

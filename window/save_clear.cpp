@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "acquisition/saved_data.h"
+#include "containers/free_off_thread.h"
 #include "ui/dialogs.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure_canvas.h"
@@ -60,8 +61,8 @@ void SerialPlotter::clear_data() {
   text->clear();
   drop_analysis_results();  // a view's result still to come shows data that are gone
   try {
-    plot_data.clear();
-    raw_plot_data.clear();
+    clear_off_thread(plot_data);  // millions of rows take longer to free than the window may wait
+    clear_off_thread(raw_plot_data);
     trigger.clear();  // a trigger that is on is armed again, with nothing recorded
     ax->clear();
     plot_line.reset();

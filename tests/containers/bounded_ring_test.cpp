@@ -144,6 +144,40 @@ TEST(BoundedRing, ADroppedElementIsReleasedAtOnce) {
   EXPECT_EQ(shared.use_count(), 1);
 }
 
+// A lowered bound hands back the storage it leaves, holding exactly the elements it dropped (the
+// last references to them); a bound that drops nothing and covers every slot hands back nothing.
+TEST(BoundedRing, ALoweredBoundHandsBackTheElementsItDrops) {
+  const struct {
+    std::size_t bound, pushed, lowered_to;
+  } cases[] = {{6, 10, 2}, {6, 6, 0}, {8, 5, 3}, {6, 10, 6}, {6, 10, 9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.bound) + "/" + std::to_string(c.pushed) + "/" +
+                 std::to_string(c.lowered_to));
+    BoundedRing<std::shared_ptr<int>> ring(c.bound);
+    for (std::size_t i = 0; i < c.pushed; ++i) ring.push_back(std::make_shared<int>(static_cast<int>(i)));
+    std::vector<int> before;
+    for (const auto& e : ring) before.push_back(*e);
+    const std::vector<std::shared_ptr<int>> left = ring.set_bound_taking_dropped(c.lowered_to);
+
+    const std::size_t kept = std::min(before.size(), c.lowered_to);
+    std::vector<int> now;
+    for (const auto& e : ring) now.push_back(*e);
+    EXPECT_EQ(now, std::vector<int>(before.end() - static_cast<std::ptrdiff_t>(kept), before.end()));
+    std::vector<int> dropped;
+    for (const auto& e : left) {
+      if (!e) continue;
+      EXPECT_EQ(e.use_count(), 1);
+      dropped.push_back(*e);
+    }
+    std::sort(dropped.begin(), dropped.end());
+    EXPECT_EQ(dropped, std::vector<int>(before.begin(), before.end() - static_cast<std::ptrdiff_t>(kept)));
+  }
+  BoundedRing<std::shared_ptr<int>> ring(4);
+  ring.push_back(std::make_shared<int>(1));
+  EXPECT_TRUE(ring.set_bound_taking_dropped(100).empty()) << "raised: the storage stays";
+  EXPECT_EQ(ring.size(), 1U);
+}
+
 TEST(BoundedRing, BuildsFromARangeKeepingTheNewest) {
   const std::vector<int> values = {1, 2, 3, 4, 5};
   BoundedRing<int> ring(values.begin(), values.end(), 3);

@@ -242,21 +242,36 @@ TEST_F(TimePlotTest, AColumnChangeWhileFrozenRebuildsFromTheHistoryAsItStood) {
   EXPECT_EQ(app->raw_plot_data.back()->at(1), 30.0);
 }
 
+// A cut of a few rows is freed where it happens; one of many thousands (the largest Max Lines
+// lowered to a few) is freed off the GUI thread: the rows kept are the same either way.
 TEST_F(TimePlotTest, MaxLinesCutsTheHistoryAndPlotRowsAtOnceAndTheRawRowsLater) {
-  start_at();
-  std::vector<std::string> lines;
-  for (int i = 0; i < 800; ++i) lines.push_back(std::to_string(i) + "\n");
-  app->timestamp_var->set(false);
-  receive(lines);
-  app->max_lines_var->set(500);
-  app->update_max_lines();
-  EXPECT_EQ(app->full_text_history.size(), 500u);
-  EXPECT_EQ(app->full_text_history.front(), "300\n");
-  EXPECT_EQ(app->plot_data.size(), 500u);
-  EXPECT_EQ(app->raw_plot_data.size(), 800u);
-  receive({"800\n"});
-  EXPECT_EQ(app->raw_plot_data.size(), 500u);
-  EXPECT_EQ(app->raw_plot_data.front()->at(0), 301.0);
+  const struct { int received, lowered_to; } cases[] = {{800, 500}, {30'000, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.received) + " lines, Max Lines " + std::to_string(c.lowered_to));
+    AppTest::TearDown();
+    AppTest::SetUp();
+    start_at();
+    app->max_lines_var->set(c.received);
+    app->update_max_lines();
+    std::vector<std::string> lines;
+    for (int i = 0; i < c.received; ++i) lines.push_back(std::to_string(i) + "\n");
+    app->timestamp_var->set(false);
+    receive(lines);
+    app->max_lines_var->set(c.lowered_to);
+    app->update_max_lines();
+    const auto kept = static_cast<std::size_t>(c.lowered_to);
+    const std::string first_kept = std::to_string(c.received - c.lowered_to);
+    EXPECT_EQ(app->full_text_history.size(), kept);
+    EXPECT_EQ(app->full_text_history.front(), first_kept + "\n");
+    ASSERT_EQ(app->plot_data.size(), kept);
+    EXPECT_EQ(app->plot_data.front()->at(0), std::stod(first_kept));
+    EXPECT_EQ(app->plot_data.back()->at(0), c.received - 1.0);
+    EXPECT_EQ(app->raw_plot_data.size(), static_cast<std::size_t>(c.received));
+    receive({std::to_string(c.received) + "\n"});
+    ASSERT_EQ(app->raw_plot_data.size(), kept);
+    EXPECT_EQ(app->raw_plot_data.front()->at(0), std::stod(first_kept) + 1.0);
+    EXPECT_EQ(app->raw_plot_data.back()->at(0), static_cast<double>(c.received));
+  }
 }
 
 TEST_F(TimePlotTest, PlotSamplesChangeRedrawsAtOnceWithTheNewRange) {

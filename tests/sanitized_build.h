@@ -1,0 +1,18 @@
+#pragma once
+// Whether this build runs under AddressSanitizer or ThreadSanitizer, whose instrumentation makes
+// the heaviest loads many times slower: tests scale such loads down with it.
+namespace brenvix::test {
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizedBuild = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
+}  // namespace brenvix::test
