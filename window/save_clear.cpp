@@ -1,9 +1,13 @@
 // Save Data writes the shown lines to a file the user picks; Clear Data discards everything
 // received after a confirmation.
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "acquisition/saved_data.h"
+#include "containers/free_off_thread.h"
 #include "ui/dialogs.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure_canvas.h"
@@ -11,6 +15,12 @@
 #include "window/serial_plotter.h"
 
 namespace brenvix {
+namespace {
+
+// Clear Data frees this many plot rows or more on a thread of its own.
+constexpr std::size_t kManyRows = 100000;
+
+}  // namespace
 
 void SerialPlotter::save_data() {
   try {
@@ -53,15 +63,23 @@ void SerialPlotter::clear_data() {
   // One queue after the other; each gives its memory back with its lines.
   text_buffer.clear();
   plot_data_buffer.clear();
+  BlockRing<std::string>::Dropped history;
   {
     std::lock_guard lock(history_lock);
-    full_text_history.clear();
+    history = full_text_history.clear();
   }
+  release_history_blocks(std::move(history));
   text->clear();
   drop_analysis_results();  // a view's result still to come shows data that are gone
+  drop_rebuild();           // so are the rows of a column change still under way
   try {
-    plot_data.clear();
-    raw_plot_data.clear();
+    // Millions of rows take longer to free than the window may wait.
+    std::vector<PlotRowRing> rows;
+    rows.push_back(std::exchange(plot_data, PlotRowRing(plot_data.bound())));
+    rows.push_back(std::exchange(raw_plot_data, PlotRowRing(raw_plot_data.bound())));
+    if (rows[0].size() + rows[1].size() >= kManyRows) {
+      free_off_thread(std::make_shared<std::vector<PlotRowRing>>(std::move(rows)));
+    }
     trigger.clear();  // a trigger that is on is armed again, with nothing recorded
     ax->clear();
     plot_line.reset();

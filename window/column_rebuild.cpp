@@ -1,0 +1,82 @@
+// A column change with a long history: the rows are rebuilt on the rebuild worker from a snapshot
+// of the history, and installed on the GUI thread when they come back, so that the window keeps
+// serving events meanwhile.
+#include <QCoreApplication>
+#include <QEvent>
+#include <memory>
+#include <stop_token>
+#include <utility>
+#include <vector>
+
+#include "containers/free_off_thread.h"
+#include "window/serial_plotter.h"
+
+namespace brenvix {
+
+void SerialPlotter::start_rebuild() {
+  drop_rebuild();
+  const std::uint64_t request = ++rebuild_requests_;
+  BlockRingSnapshot<std::string> history;
+  {
+    std::lock_guard lock(history_lock);
+    history = full_text_history.snapshot();
+  }
+  pending_rebuild_ = request;
+  rebuild_worker_.submit(0, [this, request, history = std::move(history), columns = column_state(),
+                             samples = plot_sample_size, bound = max_plot_buffer_size,
+                             superseded = rebuild_stop_.get_token()](std::stop_token closing) {
+    // Either request ends the work: the window closes, or a newer change or Clear Data came.
+    std::stop_source stop;
+    const std::stop_callback on_close(closing, [&stop] { stop.request_stop(); });
+    const std::stop_callback on_superseded(superseded, [&stop] { stop.request_stop(); });
+    auto rebuilt = std::make_shared<RebuiltRows>(rebuild_rows(history, columns, samples, bound, stop.get_token()));
+    if (stop.stop_requested()) return;  // nobody waits for these rows; freed here
+    // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
+    QMetaObject::invokeMethod(
+        this, [this, request, rebuilt = std::move(rebuilt)]() mutable { install_rebuild(request, std::move(rebuilt)); },
+        Qt::QueuedConnection);
+  });
+}
+
+void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<RebuiltRows> rebuilt) {
+  if (pending_rebuild_ != request) {
+    free_off_thread(std::move(rebuilt));
+    return;
+  }
+  pending_rebuild_.reset();
+  // One show of the state the last replayed label line left, and one redraw below, leave the
+  // names, selection and picture that showing each label line's state would.
+  if (rebuilt->label_replayed) show_column_state(rebuilt->columns);
+  std::vector<PlotRowRing> old;
+  old.push_back(std::exchange(plot_data, std::move(rebuilt->plot_data)));
+  old.push_back(std::exchange(raw_plot_data, std::move(rebuilt->raw_plot_data)));
+  free_off_thread(std::make_shared<std::vector<PlotRowRing>>(std::move(old)));
+  free_off_thread(std::move(rebuilt));  // the column state's names may be many
+  // Max Lines changed while the rows were rebuilt: they are cut as that change cut the rows.
+  const std::size_t bound = ring_bound(max_plot_buffer_size);
+  if (plot_data.bound() != bound) {
+    plot_data.set_bound(bound);
+    if (raw_plot_data.size() <= bound) raw_plot_data.set_bound(bound);
+  }
+  draw_rebuilt_rows();
+  // The lines that waited in the plot queue meanwhile, parsed onto the new rows.
+  try {
+    process_plot_buffer();
+  } catch (...) {
+  }
+}
+
+void SerialPlotter::drop_rebuild() {
+  if (!pending_rebuild_) return;
+  pending_rebuild_.reset();
+  rebuild_worker_.drop_waiting();
+  rebuild_stop_.request_stop();
+  rebuild_stop_ = std::stop_source();
+}
+
+void SerialPlotter::finish_rebuild() {
+  rebuild_worker_.wait_idle();
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+}  // namespace brenvix
