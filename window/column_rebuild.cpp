@@ -29,7 +29,11 @@ void SerialPlotter::start_rebuild() {
     std::stop_source stop;
     const std::stop_callback on_close(closing, [&stop] { stop.request_stop(); });
     const std::stop_callback on_superseded(superseded, [&stop] { stop.request_stop(); });
-    auto rebuilt = std::make_shared<RebuiltRows>(rebuild_rows(history, columns, samples, bound, stop.get_token()));
+    std::shared_ptr<RebuiltRows> rebuilt;  // none when the rebuild failed: the rows stay as they are
+    try {
+      rebuilt = std::make_shared<RebuiltRows>(rebuild_rows(history, columns, samples, bound, stop.get_token()));
+    } catch (...) {
+    }
     if (stop.stop_requested()) return;  // nobody waits for these rows; freed here
     // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
     QMetaObject::invokeMethod(
@@ -44,19 +48,19 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
     return;
   }
   pending_rebuild_.reset();
-  // One show of the state the last replayed label line left, and one redraw below, leave the
-  // names, selection and picture that showing each label line's state would.
-  if (rebuilt->label_replayed) show_column_state(rebuilt->columns);
   std::vector<PlotRowRing> old;
-  old.push_back(std::exchange(plot_data, std::move(rebuilt->plot_data)));
-  old.push_back(std::exchange(raw_plot_data, std::move(rebuilt->raw_plot_data)));
-  free_off_thread(std::make_shared<std::vector<PlotRowRing>>(std::move(old)));
-  free_off_thread(std::move(rebuilt));  // the column state's names may be many
-  // Max Lines changed while the rows were rebuilt: they are cut as that change cut the rows.
-  const std::size_t bound = ring_bound(max_plot_buffer_size);
-  if (plot_data.bound() != bound) {
-    plot_data.set_bound(bound);
-    if (raw_plot_data.size() <= bound) raw_plot_data.set_bound(bound);
+  if (rebuilt) {
+    // One show of the state the last replayed label line left, and one redraw below, leave the
+    // names, selection and picture that showing each label line's state would.
+    if (rebuilt->label_replayed) show_column_state(rebuilt->columns);
+    old.push_back(std::exchange(plot_data, std::move(rebuilt->plot_data)));
+    old.push_back(std::exchange(raw_plot_data, std::move(rebuilt->raw_plot_data)));
+    // Max Lines changed while the rows were rebuilt: they are cut as that change cut the rows.
+    const std::size_t bound = ring_bound(max_plot_buffer_size);
+    if (plot_data.bound() != bound) {
+      plot_data.set_bound(bound);
+      if (raw_plot_data.size() <= bound) raw_plot_data.set_bound(bound);
+    }
   }
   draw_rebuilt_rows();
   // The lines that waited in the plot queue meanwhile, parsed onto the new rows.
@@ -64,6 +68,10 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
     process_plot_buffer();
   } catch (...) {
   }
+  // Last: the thread that frees the old rows holds the allocator's locks at times, and would
+  // slow the drawing above. The column state's names may be many too.
+  free_off_thread(std::make_shared<std::pair<std::vector<PlotRowRing>, std::shared_ptr<RebuiltRows>>>(
+      std::move(old), std::move(rebuilt)));
 }
 
 void SerialPlotter::drop_rebuild() {
