@@ -63,6 +63,7 @@ struct RebuiltRows {
 // The whole rebuild of the rows from `history`, starting from `columns`; any thread. After a stop
 // request the result is incomplete and is to be dropped.
 RebuiltRows rebuild_rows(const BlockRingSnapshot<std::string>& history, ColumnState columns,
-                         long long plot_sample_size, long long max_plot_buffer_size, std::stop_token stop = {});
+                         long long plot_sample_size, long long max_plot_buffer_size,
+                         std::stop_token stop = {});
 
 }  // namespace brenvix

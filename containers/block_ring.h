@@ -67,7 +67,9 @@ class BlockView {
       return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
     }
     friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.index_ == b.index_; }
-    friend auto operator<=>(const const_iterator& a, const const_iterator& b) { return a.index_ <=> b.index_; }
+    friend auto operator<=>(const const_iterator& a, const const_iterator& b) {
+      return a.index_ <=> b.index_;
+    }
 
    private:
     const BlockView* view_ = nullptr;
@@ -153,9 +155,7 @@ class BlockRing : public BlockView<T, BlockSize, std::deque<std::shared_ptr<Ring
   [[nodiscard]] Dropped clear() { return drop_oldest(size_); }
 
   // The elements held now, for reading on any thread.
-  Snapshot snapshot() const {
-    return Snapshot(first_, size_, {blocks_.begin(), blocks_.end()});
-  }
+  Snapshot snapshot() const { return Snapshot(first_, size_, {blocks_.begin(), blocks_.end()}); }
 
  private:
   // Drops the `count` oldest elements and returns the blocks that emptied.

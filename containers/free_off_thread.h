@@ -3,9 +3,9 @@
 // back to the system: millions of small frees and the trim would otherwise hold up the caller.
 #include <cstddef>
 #include <memory>
-#include <type_traits>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #if defined(__GLIBC__)
 #include <malloc.h>

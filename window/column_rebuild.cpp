@@ -22,24 +22,28 @@ void SerialPlotter::start_rebuild() {
     history = full_text_history.snapshot();
   }
   pending_rebuild_ = request;
-  rebuild_worker_.submit(0, [this, request, history = std::move(history), columns = column_state(),
-                             samples = plot_sample_size, bound = max_plot_buffer_size,
-                             superseded = rebuild_stop_.get_token()](std::stop_token closing) {
-    // Either request ends the work: the window closes, or a newer change or Clear Data came.
-    std::stop_source stop;
-    const std::stop_callback on_close(closing, [&stop] { stop.request_stop(); });
-    const std::stop_callback on_superseded(superseded, [&stop] { stop.request_stop(); });
-    std::shared_ptr<RebuiltRows> rebuilt;  // none when the rebuild failed: the rows stay as they are
-    try {
-      rebuilt = std::make_shared<RebuiltRows>(rebuild_rows(history, columns, samples, bound, stop.get_token()));
-    } catch (...) {
-    }
-    if (stop.stop_requested()) return;  // nobody waits for these rows; freed here
-    // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
-    QMetaObject::invokeMethod(
-        this, [this, request, rebuilt = std::move(rebuilt)]() mutable { install_rebuild(request, std::move(rebuilt)); },
-        Qt::QueuedConnection);
-  });
+  rebuild_worker_.submit(
+      0, [this, request, history = std::move(history), columns = column_state(), samples = plot_sample_size,
+          bound = max_plot_buffer_size, superseded = rebuild_stop_.get_token()](std::stop_token closing) {
+        // Either request ends the work: the window closes, or a newer change or Clear Data came.
+        std::stop_source stop;
+        const std::stop_callback on_close(closing, [&stop] { stop.request_stop(); });
+        const std::stop_callback on_superseded(superseded, [&stop] { stop.request_stop(); });
+        std::shared_ptr<RebuiltRows> rebuilt;  // none when the rebuild failed: the rows stay as they are
+        try {
+          rebuilt =
+              std::make_shared<RebuiltRows>(rebuild_rows(history, columns, samples, bound, stop.get_token()));
+        } catch (...) {
+        }
+        if (stop.stop_requested()) return;  // nobody waits for these rows; freed here
+        // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
+        QMetaObject::invokeMethod(
+            this,
+            [this, request, rebuilt = std::move(rebuilt)]() mutable {
+              install_rebuild(request, std::move(rebuilt));
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<RebuiltRows> rebuilt) {

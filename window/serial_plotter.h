@@ -234,9 +234,9 @@ class SerialPlotter : public QObject {
   Json::Value config;  // what the file held at start-up; read only while constructing
 
   // ------------------------------------------------------------- pump, text view and history
-  int update_interval = 100;                   // ms between the end of one pump tick and the next
-  std::optional<int> scheduled_update;         // handle of the pending pump tick
-  long long max_text_lines = 0;                // bound of the view's lines and of the history
+  int update_interval = 100;                 // ms between the end of one pump tick and the next
+  std::optional<int> scheduled_update;       // handle of the pending pump tick
+  long long max_text_lines = 0;              // bound of the view's lines and of the history
   BlockRing<std::string> full_text_history;  // lines as shown, newest `max_text_lines`
   std::mutex history_lock;                   // guards full_text_history only
   // History length from which a column change rebuilds the rows on the rebuild worker.

@@ -32,7 +32,9 @@ struct Pair {
     dropped_elements(ring.clear());
     reference.clear();
   }
-  void snapshot() { snapshots.emplace_back(ring.snapshot(), std::vector<int>(reference.begin(), reference.end())); }
+  void snapshot() {
+    snapshots.emplace_back(ring.snapshot(), std::vector<int>(reference.begin(), reference.end()));
+  }
   void trim() {
     while (reference.size() > bound) reference.pop_front();
   }
@@ -49,9 +51,11 @@ struct Pair {
   void expect_same(const std::string& where) const {
     ASSERT_EQ(ring.size(), reference.size()) << where;
     ASSERT_EQ(ring.empty(), reference.empty()) << where;
-    ASSERT_EQ(std::vector<int>(ring.begin(), ring.end()), std::vector<int>(reference.begin(), reference.end()))
+    ASSERT_EQ(std::vector<int>(ring.begin(), ring.end()),
+              std::vector<int>(reference.begin(), reference.end()))
         << where;
-    for (std::size_t i = 0; i < reference.size(); ++i) ASSERT_EQ(ring[i], reference[i]) << where << " at " << i;
+    for (std::size_t i = 0; i < reference.size(); ++i)
+      ASSERT_EQ(ring[i], reference[i]) << where << " at " << i;
     EXPECT_EQ(live_in_dropped, 0u) << where;
     for (std::size_t s = 0; s < snapshots.size(); ++s) {
       const auto& [view, seen] = snapshots[s];
@@ -113,7 +117,9 @@ TEST_P(BlockRingCase, HoldsTheNewestBoundElementsAndSnapshotsNeverChange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripted, BlockRingCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+                         [](const testing::TestParamInfo<Case>& info) {
+                           return "case" + std::to_string(info.index);
+                         });
 
 TEST(BlockRingTest, RandomOperationsMatchTheDeque) {
   std::mt19937 random(7);
@@ -138,7 +144,7 @@ TEST(BlockRingTest, RandomOperationsMatchTheDeque) {
 TEST(BlockRingTest, ClearAndALowerBoundHandBackTheBlocksTheyEmpty) {
   Ring ring(100);
   for (int i = 0; i < 42; ++i) ring.push_back(i);  // 11 blocks, the last one part-filled
-  EXPECT_EQ(ring.set_bound(5).size(), 9u);          // 37 dropped: the nine blocks below element 37
+  EXPECT_EQ(ring.set_bound(5).size(), 9u);         // 37 dropped: the nine blocks below element 37
   EXPECT_EQ(ring.front(), 37);
   EXPECT_TRUE(ring.set_bound(50).empty());
   EXPECT_EQ(ring.clear().size(), 2u);

@@ -2,8 +2,8 @@
 // serving events meanwhile, and what it ends with equals the rebuild done at once at the moment
 // of the change followed by live parsing, whatever arrives, is cleared or chosen meanwhile.
 #include <QTimer>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -36,7 +36,8 @@ std::vector<std::string> random_lines(std::mt19937& random, int count) {
       lines.push_back(std::to_string(i) + ",," + std::to_string(i % 5) + "\r\n");
     } else {
       std::string line = std::to_string(i);
-      for (unsigned k = random() % 4; k > 0; --k) line += "," + std::to_string(static_cast<int>(random() % 100) - 50);
+      for (unsigned k = random() % 4; k > 0; --k)
+        line += "," + std::to_string(static_cast<int>(random() % 100) - 50);
       lines.push_back(line + "\n");
     }
   }
