@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <memory>
 #include <stop_token>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,38 +13,45 @@
 #include "window/serial_plotter.h"
 
 namespace brenvix {
+namespace {
+
+// What an installed rebuild leaves to be freed: the rows it replaced, what is left of its result,
+// the history it read.
+using Released = std::tuple<std::vector<PlotRowRing>, std::shared_ptr<RebuiltRows>,
+                            std::shared_ptr<const BlockRingSnapshot<std::string>>>;
+
+}  // namespace
 
 void SerialPlotter::start_rebuild() {
   drop_rebuild();
   const std::uint64_t request = ++rebuild_requests_;
-  BlockRingSnapshot<std::string> history;
   {
     std::lock_guard lock(history_lock);
-    history = full_text_history.snapshot();
+    rebuild_history_ = std::make_shared<const BlockRingSnapshot<std::string>>(full_text_history.snapshot());
   }
   pending_rebuild_ = request;
-  rebuild_worker_.submit(
-      0, [this, request, history = std::move(history), columns = column_state(), samples = plot_sample_size,
-          bound = max_plot_buffer_size, superseded = rebuild_stop_.get_token()](std::stop_token closing) {
-        // Either request ends the work: the window closes, or a newer change or Clear Data came.
-        std::stop_source stop;
-        const std::stop_callback on_close(closing, [&stop] { stop.request_stop(); });
-        const std::stop_callback on_superseded(superseded, [&stop] { stop.request_stop(); });
-        std::shared_ptr<RebuiltRows> rebuilt;  // none when the rebuild failed: the rows stay as they are
-        try {
-          rebuilt =
-              std::make_shared<RebuiltRows>(rebuild_rows(history, columns, samples, bound, stop.get_token()));
-        } catch (...) {
-        }
-        if (stop.stop_requested()) return;  // nobody waits for these rows; freed here
-        // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
-        QMetaObject::invokeMethod(
-            this,
-            [this, request, rebuilt = std::move(rebuilt)]() mutable {
-              install_rebuild(request, std::move(rebuilt));
-            },
-            Qt::QueuedConnection);
-      });
+  rebuild_worker_.submit(0, [this, request, history = rebuild_history_, columns = column_state(),
+                             samples = plot_sample_size, bound = max_plot_buffer_size,
+                             superseded = rebuild_stop_.get_token()](std::stop_token closing) {
+    // Either request ends the work: the window closes, or a newer change or Clear Data came.
+    std::stop_source stop;
+    const std::stop_callback on_close(closing, [&stop] { stop.request_stop(); });
+    const std::stop_callback on_superseded(superseded, [&stop] { stop.request_stop(); });
+    std::shared_ptr<RebuiltRows> rebuilt;  // none when the rebuild failed: the rows stay as they are
+    try {
+      rebuilt =
+          std::make_shared<RebuiltRows>(rebuild_rows(*history, columns, samples, bound, stop.get_token()));
+    } catch (...) {
+    }
+    if (stop.stop_requested()) return;  // nobody waits for these rows; freed here
+    // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, request, rebuilt = std::move(rebuilt)]() mutable {
+          install_rebuild(request, std::move(rebuilt));
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<RebuiltRows> rebuilt) {
@@ -74,16 +82,17 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
   }
   // Last: the thread that frees the old rows holds the allocator's locks at times, and would
   // slow the drawing above. The column state's names may be many too.
-  free_off_thread(std::make_shared<std::pair<std::vector<PlotRowRing>, std::shared_ptr<RebuiltRows>>>(
-      std::move(old), std::move(rebuilt)));
+  free_off_thread(
+      std::make_shared<Released>(std::move(old), std::move(rebuilt), std::exchange(rebuild_history_, {})));
 }
 
 void SerialPlotter::drop_rebuild() {
   if (!pending_rebuild_) return;
   pending_rebuild_.reset();
-  rebuild_worker_.drop_waiting();
+  rebuild_worker_.drop_waiting();  // a job not started yet goes here, its history still shared
   rebuild_stop_.request_stop();
   rebuild_stop_ = std::stop_source();
+  free_off_thread(std::exchange(rebuild_history_, {}));
 }
 
 void SerialPlotter::finish_rebuild() {

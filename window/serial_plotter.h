@@ -437,6 +437,9 @@ class SerialPlotter : public QObject {
   std::optional<std::uint64_t> pending_rebuild_;
   std::uint64_t rebuild_requests_ = 0;
   std::stop_source rebuild_stop_;
+  // The history the rebuild in flight reads, shared with its job: whichever lets go last frees
+  // the entries that left the history meanwhile, and this side does it off the GUI thread.
+  std::shared_ptr<const BlockRingSnapshot<std::string>> rebuild_history_;
   // Runs the rebuilds, one at a time; a newer one replaces one still waiting. Declared next to
   // the analysis worker for the same reason.
   AnalysisWorker rebuild_worker_{1};
