@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "containers/free_off_thread.h"
+#include "ui/settings_variable.h"
 #include "window/serial_plotter.h"
 
 namespace brenvix {
@@ -60,6 +61,7 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
     return;
   }
   pending_rebuild_.reset();
+  const std::optional<LaterChoice> later = std::exchange(choice_after_rebuild_, std::nullopt);
   std::vector<PlotRowRing> old;
   if (rebuilt) {
     // One show of the state the last replayed label line left, and one redraw below, leave the
@@ -75,6 +77,10 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
     }
   }
   draw_rebuilt_rows();
+  if (later) {
+    column_var->set(later->text);
+    if (later->column_cleared) plot_column.reset();
+  }
   // The lines that waited in the plot queue meanwhile, parsed onto the new rows.
   try {
     process_plot_buffer();
@@ -89,10 +95,17 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
 void SerialPlotter::drop_rebuild() {
   if (!pending_rebuild_) return;
   pending_rebuild_.reset();
+  choice_after_rebuild_.reset();
   rebuild_worker_.drop_waiting();  // a job not started yet goes here, its history still shared
   rebuild_stop_.request_stop();
   rebuild_stop_ = std::stop_source();
   free_off_thread(std::exchange(rebuild_history_, {}));
+}
+
+void SerialPlotter::note_choice_while_rebuilding(bool column_cleared) {
+  if (!pending_rebuild_) return;
+  const bool cleared = column_cleared || (choice_after_rebuild_ && choice_after_rebuild_->column_cleared);
+  choice_after_rebuild_ = LaterChoice{column_var->get(), cleared};
 }
 
 void SerialPlotter::finish_rebuild() {

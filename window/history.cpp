@@ -33,9 +33,15 @@ void release_rows(std::vector<PlotRowRing>&& old) {
 
 void SerialPlotter::on_column_select() {
   const std::string colname = column_var->get();
-  if (is_unselected_text(colname)) return;
+  if (is_unselected_text(colname)) {
+    note_choice_while_rebuilding(false);
+    return;
+  }
   plot_column = column_index_for_name(colname, column_choices);
-  if (!plot_column) return;  // nothing is drained, rebuilt or redrawn
+  if (!plot_column) {
+    note_choice_while_rebuilding(true);
+    return;  // nothing is drained, rebuilt or redrawn
+  }
   // Lines still queued are shown and parsed first, so that nothing is left out of the rebuild.
   dropping_errors([this] { process_text_buffer(); });
   dropping_errors([this] { process_plot_buffer(); });

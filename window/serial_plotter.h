@@ -403,6 +403,9 @@ class SerialPlotter : public QObject {
   void start_rebuild();
   void install_rebuild(std::uint64_t request, std::shared_ptr<RebuiltRows> rebuilt);
   void drop_rebuild();
+  // A choice that starts no rebuild while one is pending (a name that maps to no column, or none)
+  // comes after that rebuild: it is noted here and applied again once the rows are installed.
+  void note_choice_while_rebuilding(bool column_cleared);
   // Step 8 of a column change: the rows drawn at once (window/history.cpp).
   void draw_rebuilt_rows();
   // Frees history entries that Max Lines or Clear Data dropped, off this thread when they are
@@ -440,6 +443,11 @@ class SerialPlotter : public QObject {
   // The history the rebuild in flight reads, shared with its job: whichever lets go last frees
   // the entries that left the history meanwhile, and this side does it off the GUI thread.
   std::shared_ptr<const BlockRingSnapshot<std::string>> rebuild_history_;
+  struct LaterChoice {
+    std::string text;     // the column box's text
+    bool column_cleared;  // the name mapped to no column: no column is selected
+  };
+  std::optional<LaterChoice> choice_after_rebuild_;
   // Runs the rebuilds, one at a time; a newer one replaces one still waiting. Declared next to
   // the analysis worker for the same reason.
   AnalysisWorker rebuild_worker_{1};

@@ -74,6 +74,10 @@ const Scenario kScenarios[] = {
      {choose("Column 1"), receive(400), kTick, choose("Column 3"), receive(200), kTick, kFinish}},
     {"Clear Data while the rows are rebuilt",
      {choose("Column 2"), receive(100), kClear, receive(300), kTick, kFinish, kTick}},
+    {"a name that maps to no column while the rows are rebuilt",
+     {choose("Column 2"), receive(200), choose("no such column"), receive(100), kTick, kFinish, kTick}},
+    {"the unselected text chosen while the rows are rebuilt",
+     {choose("Column 1"), choose("Select column"), receive(100), kTick, kFinish}},
     {"a change after the first one was installed",
      {choose("Column 3"), kFinish, receive(50), kTick, choose("Column 1"), kFinish}},
 };
