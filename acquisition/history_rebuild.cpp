@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kEntriesPerWorker = 32768;
 // Beyond this many threads the stretches only wait for memory.
 constexpr unsigned kMostWorkers = 16;
+// A stretch looks at the stop request once per this many entries.
+constexpr std::size_t kEntriesPerStopCheck = 4096;
 
 // What one stretch of consecutive entries parses to.
 struct Stretch {
@@ -27,10 +29,11 @@ struct Stretch {
 };
 
 template <class Entries>
-void parse_stretch(const Entries& entries, Stretch& stretch) {
+void parse_stretch(const Entries& entries, Stretch& stretch, const std::stop_token& stop) {
   try {
     std::vector<double> values;
     for (std::size_t i = stretch.first; i < stretch.last; ++i) {
+      if ((i - stretch.first) % kEntriesPerStopCheck == 0 && stop.stop_requested()) return;
       const ParsedLine parsed = parse_line(cut_time_stamp_prefix(entries[i]), EmptyFields::drop, values);
       if (parsed.kind == LineKind::numeric) {
         stretch.rows.push_back(make_plot_row(values));
@@ -55,7 +58,8 @@ unsigned worker_count(std::size_t entries, unsigned workers) {
 // Parses the entries in `workers` stretches: the calling thread takes the first, one new thread
 // each of the others (or the calling thread too, when no thread can be started).
 template <class Entries>
-std::vector<Stretch> parse_stretches(const Entries& entries, std::size_t count, unsigned workers) {
+std::vector<Stretch> parse_stretches(const Entries& entries, std::size_t count, unsigned workers,
+                                     const std::stop_token& stop) {
   std::vector<Stretch> stretches(worker_count(count, workers));
   for (std::size_t k = 0; k < stretches.size(); ++k) {
     stretches[k].first = count * k / stretches.size();
@@ -64,12 +68,13 @@ std::vector<Stretch> parse_stretches(const Entries& entries, std::size_t count, 
   std::vector<std::jthread> threads;
   for (std::size_t k = 1; k < stretches.size(); ++k) {
     try {
-      threads.emplace_back([&entries, &stretch = stretches[k]] { parse_stretch(entries, stretch); });
+      threads.emplace_back(
+          [&entries, &stretch = stretches[k], &stop] { parse_stretch(entries, stretch, stop); });
     } catch (const std::system_error&) {
-      parse_stretch(entries, stretches[k]);
+      parse_stretch(entries, stretches[k], stop);
     }
   }
-  parse_stretch(entries, stretches[0]);
+  parse_stretch(entries, stretches[0], stop);
   threads.clear();  // joins
   for (const Stretch& stretch : stretches) {
     if (stretch.error) std::rethrow_exception(stretch.error);
@@ -108,8 +113,9 @@ void replay_labels(const Entries& entries, const std::vector<Stretch>& stretches
 
 template <class Entries>
 PlotRows rebuild(const Entries& entries, std::size_t count, ColumnState& columns,
-                 const LabelReplayed& on_label, unsigned workers) {
-  std::vector<Stretch> stretches = parse_stretches(entries, count, workers);
+                 const LabelReplayed& on_label, unsigned workers, const std::stop_token& stop) {
+  std::vector<Stretch> stretches = parse_stretches(entries, count, workers, stop);
+  if (stop.stop_requested()) return {};
   replay_labels(entries, stretches, columns, on_label);
   std::size_t total = 0;
   for (const Stretch& stretch : stretches) total += stretch.rows.size();
@@ -125,19 +131,37 @@ PlotRows rebuild(const Entries& entries, std::size_t count, ColumnState& columns
 }  // namespace
 
 PlotRows rebuild_plot_rows(std::span<const std::string> history_lines, ColumnState& columns,
-                           const LabelReplayed& on_label, unsigned workers) {
-  return rebuild(history_lines, history_lines.size(), columns, on_label, workers);
+                           const LabelReplayed& on_label, unsigned workers, std::stop_token stop) {
+  return rebuild(history_lines, history_lines.size(), columns, on_label, workers, stop);
 }
 
 PlotRows rebuild_plot_rows(const BoundedRing<std::string>& history, ColumnState& columns,
-                           const LabelReplayed& on_label, unsigned workers) {
-  return rebuild(history, history.size(), columns, on_label, workers);
+                           const LabelReplayed& on_label, unsigned workers, std::stop_token stop) {
+  return rebuild(history, history.size(), columns, on_label, workers, stop);
+}
+
+PlotRows rebuild_plot_rows(const BlockRingSnapshot<std::string>& history, ColumnState& columns,
+                           const LabelReplayed& on_label, unsigned workers, std::stop_token stop) {
+  return rebuild(history, history.size(), columns, on_label, workers, stop);
 }
 
 std::span<const PlotRow> newest_rows(const PlotRows& rows, long long count) {
   if (count < 1) return {};
   const std::size_t kept = std::min(rows.size(), static_cast<std::size_t>(count));
   return std::span<const PlotRow>(rows).subspan(rows.size() - kept);
+}
+
+RebuiltRows rebuild_rows(const BlockRingSnapshot<std::string>& history, ColumnState columns,
+                         long long plot_sample_size, long long max_plot_buffer_size, std::stop_token stop) {
+  RebuiltRows rebuilt;
+  PlotRows parsed = rebuild_plot_rows(
+      history, columns, [&rebuilt](const ColumnState&) { rebuilt.label_replayed = true; }, kAutomaticWorkers,
+      stop);
+  const std::span<const PlotRow> plot_rows = newest_rows(parsed, plot_sample_size);
+  rebuilt.plot_data = PlotRowRing(plot_rows.begin(), plot_rows.end(), ring_bound(max_plot_buffer_size));
+  rebuilt.raw_plot_data = PlotRowRing(std::move(parsed), ring_bound(max_plot_buffer_size));
+  rebuilt.columns = std::move(columns);
+  return rebuilt;
 }
 
 }  // namespace brenvix

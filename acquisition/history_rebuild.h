@@ -11,10 +11,12 @@
 // entries one by one, oldest first, whatever the number of threads.
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "acquisition/column_names.h"
 #include "acquisition/plot_row.h"
+#include "containers/block_ring.h"
 #include "containers/bounded_ring.h"
 
 namespace brenvix {
@@ -33,13 +35,35 @@ inline constexpr unsigned kAutomaticWorkers = 0;
 // and are reported through `on_label` (which may be empty); entries that parse to nothing are
 // skipped. The caller keeps the newest `plot_sample_size` rows for the time plot and the newest
 // `max_plot_buffer_size` for the analysis views (`newest_rows`). The entries are only read, from
-// several threads at once; `on_label` is called on the calling thread.
+// several threads at once; `on_label` is called on the calling thread. Once `stop` is requested
+// the parsing ends within a few thousand entries per thread; the rows and `columns` are then
+// incomplete and are to be dropped.
 PlotRows rebuild_plot_rows(std::span<const std::string> history_lines, ColumnState& columns,
-                           const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers);
+                           const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers,
+                           std::stop_token stop = {});
 PlotRows rebuild_plot_rows(const BoundedRing<std::string>& history, ColumnState& columns,
-                           const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers);
+                           const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers,
+                           std::stop_token stop = {});
+PlotRows rebuild_plot_rows(const BlockRingSnapshot<std::string>& history, ColumnState& columns,
+                           const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers,
+                           std::stop_token stop = {});
 
 // The newest `count` rows of `rows`: all of them when there are fewer, none when `count` is below 1.
 std::span<const PlotRow> newest_rows(const PlotRows& rows, long long count);
+
+// What a change of column puts in place: the rows for the time plot and the analysis views, and
+// the column state after the replayed label lines.
+struct RebuiltRows {
+  PlotRowRing plot_data;      // the newest `plot_sample_size` rows, bound `max_plot_buffer_size`
+  PlotRowRing raw_plot_data;  // the newest `max_plot_buffer_size` rows, bound the same
+  ColumnState columns;
+  bool label_replayed = false;  // a label line with content changed the names or the selection
+};
+
+// The whole rebuild of the rows from `history`, starting from `columns`; any thread. After a stop
+// request the result is incomplete and is to be dropped.
+RebuiltRows rebuild_rows(const BlockRingSnapshot<std::string>& history, ColumnState columns,
+                         long long plot_sample_size, long long max_plot_buffer_size,
+                         std::stop_token stop = {});
 
 }  // namespace brenvix

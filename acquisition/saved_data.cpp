@@ -40,13 +40,26 @@ fs::path with_default_extension(const fs::path& chosen, std::string_view extensi
   return named;
 }
 
-std::string join_entries(const BoundedRing<std::string>& entries) {
+namespace {
+
+template <class Entries>
+std::string joined(const Entries& entries) {
   std::size_t length = 0;
   for (const std::string& entry : entries) length += entry.size();
   std::string text;
   text.reserve(length);
   for (const std::string& entry : entries) text += entry;
   return text;
+}
+
+}  // namespace
+
+std::string join_entries(const BoundedRing<std::string>& entries) {
+  return joined(entries);
+}
+
+std::string join_entries(const BlockRing<std::string>& entries) {
+  return joined(entries);
 }
 
 std::optional<std::string> save_text_file(const fs::path& path, std::string_view text) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "containers/block_ring.h"
 #include "containers/bounded_ring.h"
 
 namespace brenvix {
@@ -32,6 +33,7 @@ std::filesystem::path with_default_extension(const std::filesystem::path& chosen
 // The history entries concatenated oldest first, nothing added between them. The caller holds
 // the history's lock.
 std::string join_entries(const BoundedRing<std::string>& entries);
+std::string join_entries(const BlockRing<std::string>& entries);
 
 // Writes `text` unchanged (UTF-8, line feeds as received: the platform's text conventions on
 // Linux change nothing) as the file `path`, created or replaced whole through a temporary file

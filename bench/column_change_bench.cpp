@@ -1,10 +1,14 @@
 // A change of column with a long history, and a first numeric row of very many fields, through
-// the application object, offscreen. The time is the GUI thread's: the handler runs to its end
-// before the window serves the next event. Counters: the resident set before the change, after it
+// the application object, offscreen. A handler's time is the GUI thread's: it runs to its end
+// before the window serves the next event. A long history is rebuilt on the rebuild worker and
+// installed by a posted event, timed apart. Counters: the resident set before the change, after it
 // and at its peak (the peak is reset right before the timed change), in MB.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -80,8 +84,28 @@ void fill_history(brenvix::SerialPlotter& app, long long count) {
   app.process_plot_buffer();
 }
 
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Installs the rows of a column change that went to the rebuild worker, as the event loop does
+// when they come back; returns the GUI thread's time in the install step, in ms.
+double install_when_done(brenvix::SerialPlotter& app) {
+  while (app.rebuild_pending()) {
+    const Clock::time_point start = Clock::now();
+    QCoreApplication::sendPostedEvents(&app, QEvent::MetaCall);
+    if (!app.rebuild_pending()) return ms_since(start);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return 0.0;
+}
+
 // Choosing another column with `state.range(0)` history lines (Max Lines as large), Plot Samples
-// 10,000.
+// 10,000. The time per iteration runs until the new rows are drawn. Counters, in ms per change:
+// the GUI thread's time in the handler and in the install step (a short history is rebuilt in
+// the handler, so its install is 0).
 void BM_ColumnChange(benchmark::State& state) {
   const long long lines = state.range(0);
   Window window = make_window(lines, 10'000);
@@ -89,11 +113,26 @@ void BM_ColumnChange(benchmark::State& state) {
   const double before = status_mb("VmRSS");
   reset_peak();
   int column = 0;
+  double handler_ms = 0.0;
+  double install_ms = 0.0;
+  double handler_worst_ms = 0.0;
+  double install_worst_ms = 0.0;
   for (auto _ : state) {
     column = (column + 1) % 3;
     window.app->column_var->set("Column " + std::to_string(column + 1));
+    const Clock::time_point start = Clock::now();
     window.app->on_column_select();
+    const double handler = ms_since(start);
+    const double install = install_when_done(*window.app);
+    handler_ms += handler;
+    install_ms += install;
+    handler_worst_ms = std::max(handler_worst_ms, handler);
+    install_worst_ms = std::max(install_worst_ms, install);
   }
+  state.counters["handler_ms"] = benchmark::Counter(handler_ms, benchmark::Counter::kAvgIterations);
+  state.counters["install_ms"] = benchmark::Counter(install_ms, benchmark::Counter::kAvgIterations);
+  state.counters["handler_worst_ms"] = handler_worst_ms;
+  state.counters["install_worst_ms"] = install_worst_ms;
   state.counters["rss_before_MB"] = before;
   state.counters["rss_after_MB"] = status_mb("VmRSS");
   state.counters["rss_peak_MB"] = status_mb("VmHWM");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 #if defined(__GLIBC__)
@@ -31,6 +32,14 @@ void free_off_thread(std::shared_ptr<T> owned) {
   }
 }
 
+// Takes `items` away and frees them off the calling thread when they are at least `many`; fewer
+// are left to the caller, as freeing them there costs less than a thread.
+template <class Container>
+void free_off_thread_if_large(Container&& items, std::size_t many) {
+  if (items.size() < many) return;
+  free_off_thread(std::make_shared<std::decay_t<Container>>(std::forward<Container>(items)));
+}
+
 // Below this many slots a ring's dropped storage is freed where it is dropped: a thread costs more.
 inline constexpr std::size_t kFreeOffThreadSlots = 4096;
 
@@ -38,8 +47,7 @@ inline constexpr std::size_t kFreeOffThreadSlots = 4096;
 // off the calling thread when it is large: lowering a bound of millions to a few drops them all.
 template <class T>
 void set_bound_off_thread(BoundedRing<T>& ring, std::size_t bound) {
-  std::vector<T> left = ring.set_bound_taking_dropped(bound);
-  if (left.size() >= kFreeOffThreadSlots) free_off_thread(std::make_shared<std::vector<T>>(std::move(left)));
+  free_off_thread_if_large(ring.set_bound_taking_dropped(bound), kFreeOffThreadSlots);
 }
 
 // BoundedRing::clear, with the elements freed off the calling thread when there are many; the bound

@@ -6,28 +6,16 @@
 #include <QTabWidget>
 #include <QWidget>
 #include <algorithm>
-#include <mutex>
 #include <stdexcept>
 #include <utility>
 
 #include "analysis/column_window.h"
+#include "ui/post_to_owner.h"
 #include "ui/settings_variable.h"
 #include "window/rate_limit.h"
 #include "window/serial_plotter.h"
 
 namespace brenvix {
-namespace {
-
-// Orders each result's hand-over in a way ThreadSanitizer sees: the event queue that carries it
-// is synchronised inside Qt, which is not instrumented. The worker posts under this lock, and the
-// GUI thread takes it before it reads what was posted.
-std::mutex& handover_lock() {
-  static std::mutex lock;
-  return lock;
-}
-
-}  // namespace
-
 std::optional<std::vector<double>> SerialPlotter::analysis_values(double& last_update, int interval,
                                                                   std::size_t minimum) {
   if (freeze_updates) return std::nullopt;
@@ -56,19 +44,13 @@ void SerialPlotter::start_analysis(AnalysisView view, AnalysisJob job) {
   analysis_worker_.submit(slot, [this, slot, request, job = std::move(job)](std::stop_token stop) {
     std::function<void()> show = job(stop);
     if (stop.stop_requested()) return;  // the window closes: nobody waits for the result
-    // Posted to this object, so it runs on the GUI thread, and never after the object is gone.
-    const std::lock_guard posting(handover_lock());
-    QMetaObject::invokeMethod(
-        this,
-        [this, slot, request, show = std::move(show)] {
-          { const std::lock_guard taking(handover_lock()); }  // after the post has let the lock go
-          if (request != newest_analysis_[slot] || freeze_updates) return;
-          try {
-            show();
-          } catch (...) {  // a result that cannot be drawn leaves the view as it was
-          }
-        },
-        Qt::QueuedConnection);
+    post_to_owner(this, [this, slot, request, show = std::move(show)] {
+      if (request != newest_analysis_[slot] || freeze_updates) return;
+      try {
+        show();
+      } catch (...) {  // a result that cannot be drawn leaves the view as it was
+      }
+    });
   });
 }
 

@@ -44,7 +44,9 @@ void SerialPlotter::schedule_gui_update() {
   if (root.isNull()) return;
   try {
     process_text_buffer();
-    process_plot_buffer();
+    // While a column change rebuilds the rows, the lines wait in the queue; they are parsed onto
+    // the new rows once those are in place.
+    if (!rebuild_pending()) process_plot_buffer();
   } catch (...) {
     // A failing tick must not stop the pump; the next tick carries on with newer lines.
   }

@@ -33,13 +33,28 @@ void release_rows(std::vector<PlotRowRing>&& old) {
 
 void SerialPlotter::on_column_select() {
   const std::string colname = column_var->get();
-  if (is_unselected_text(colname)) return;
+  if (is_unselected_text(colname)) {
+    note_choice_while_rebuilding(false);
+    return;
+  }
   plot_column = column_index_for_name(colname, column_choices);
-  if (!plot_column) return;  // nothing is drained, rebuilt or redrawn
+  if (!plot_column) {
+    note_choice_while_rebuilding(true);
+    return;  // nothing is drained, rebuilt or redrawn
+  }
   // Lines still queued are shown and parsed first, so that nothing is left out of the rebuild.
   dropping_errors([this] { process_text_buffer(); });
   dropping_errors([this] { process_plot_buffer(); });
+  if (full_text_history.size() >= async_rebuild_entries) {
+    dropping_errors([this] { start_rebuild(); });  // drawn when the rows come back
+    return;
+  }
+  drop_rebuild();  // an older change's rows would undo this one's
   dropping_errors([this] { rebuild_plot_data_from_history(); });
+  draw_rebuilt_rows();
+}
+
+void SerialPlotter::draw_rebuilt_rows() {
   last_plot_update = 0;
   if (!plot_column || plot_data.empty()) return;
   dropping_errors([this] {
@@ -50,30 +65,30 @@ void SerialPlotter::on_column_select() {
 }
 
 void SerialPlotter::rebuild_plot_data_from_history() {
-  ColumnState columns = column_state();
-  bool label_replayed = false;
-  PlotRows parsed;
+  BlockRingSnapshot<std::string> history;
   {
-    // Held while the entries are parsed in place, instead of copied: every writer of the history
-    // runs on this thread, so nothing waits for the lock meanwhile.
     std::lock_guard lock(history_lock);
-    parsed =
-        rebuild_plot_rows(full_text_history, columns, [&](const ColumnState&) { label_replayed = true; });
+    history = full_text_history.snapshot();
   }
+  RebuiltRows rebuilt = rebuild_rows(history, column_state(), plot_sample_size, max_plot_buffer_size);
   // Every replayed label line shows its state and redraws the rows held before the rebuild; one
   // after the last of them leaves the same names, selection and picture.
-  if (label_replayed) {
-    show_column_state(columns);
+  if (rebuilt.label_replayed) {
+    show_column_state(rebuilt.columns);
     last_plot_update = 0;
     dropping_errors([this] { update_plot(); });
   }
-  const std::span<const PlotRow> plot_rows = newest_rows(parsed, plot_sample_size);
-  PlotRowRing plot(plot_rows.begin(), plot_rows.end(), ring_bound(max_plot_buffer_size));
-  PlotRowRing raw(std::move(parsed), ring_bound(max_plot_buffer_size));
   std::vector<PlotRowRing> old;
-  old.push_back(std::exchange(plot_data, std::move(plot)));
-  old.push_back(std::exchange(raw_plot_data, std::move(raw)));
+  old.push_back(std::exchange(plot_data, std::move(rebuilt.plot_data)));
+  old.push_back(std::exchange(raw_plot_data, std::move(rebuilt.raw_plot_data)));
   release_rows(std::move(old));
+}
+
+void SerialPlotter::release_history_blocks(BlockRing<std::string>::Dropped&& dropped) {
+  // A few blocks cost less to free here than a thread; Max Lines lowered from ten million or
+  // Clear Data drops thousands.
+  constexpr std::size_t kManyBlocks = 4;
+  free_off_thread_if_large(std::move(dropped), kManyBlocks);
 }
 
 void SerialPlotter::update_max_lines() {
@@ -89,10 +104,12 @@ void SerialPlotter::apply_max_lines(long long value) {
   max_text_lines = value;
   max_plot_buffer_size = value;
   const std::size_t bound = ring_bound(value);
+  BlockRing<std::string>::Dropped dropped;
   {
     std::lock_guard lock(history_lock);
-    full_text_history.set_bound(bound);
+    dropped = full_text_history.set_bound(bound);
   }
+  release_history_blocks(std::move(dropped));
   // plot_data is cut at once (a trigger sweep raises its bound again when it shows more rows), the
   // rows it drops freed off this thread; raw_plot_data takes the bound now only when that drops
   // nothing, else it is cut by its next append (append_plot_row). The text view is trimmed by the

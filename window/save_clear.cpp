@@ -1,7 +1,10 @@
 // Save Data writes the shown lines to a file the user picks; Clear Data discards everything
 // received after a confirmation.
 #include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "acquisition/saved_data.h"
 #include "containers/free_off_thread.h"
@@ -12,7 +15,6 @@
 #include "window/serial_plotter.h"
 
 namespace brenvix {
-
 void SerialPlotter::save_data() {
   try {
     std::string text;
@@ -54,12 +56,15 @@ void SerialPlotter::clear_data() {
   // One queue after the other; each gives its memory back with its lines.
   text_buffer.clear();
   plot_data_buffer.clear();
+  BlockRing<std::string>::Dropped history;
   {
     std::lock_guard lock(history_lock);
-    full_text_history.clear();
+    history = full_text_history.clear();
   }
+  release_history_blocks(std::move(history));
   text->clear();
   drop_analysis_results();  // a view's result still to come shows data that are gone
+  drop_rebuild();           // so are the rows of a column change still under way
   try {
     clear_off_thread(plot_data);  // millions of rows take longer to free than the window may wait
     clear_off_thread(raw_plot_data);

@@ -8,6 +8,7 @@
 //   window/gui_pump.cpp       the pump, the text view, freeze
 //   window/parser.cpp         numeric rows and column names from received lines
 //   window/history.cpp        column choice, the rebuild of the plot rows, Max Lines
+//   window/column_rebuild.cpp the rebuild of a long history on the rebuild worker
 //   window/time_plot.cpp      the Plot tab and its time plot
 //   window/trigger.cpp        the edge trigger
 //   window/save_clear.cpp     Save Data, Clear Data
@@ -21,7 +22,9 @@
 // Threads: everything runs on the GUI thread except `reader_loop`, which touches only
 // `serial_port`, `stop_event` and the two line queues, each queue under its own lock, and the
 // analysis worker's jobs, which compute from copies of the values and settings they were handed
-// and post their results back to the GUI thread (window/analysis_views.cpp). Times are
+// and post their results back to the GUI thread (window/analysis_views.cpp), and the rebuild
+// worker's job, which reads a snapshot of the history and posts the rows back the same way
+// (window/column_rebuild.cpp). Times are
 // wall-clock milliseconds since the epoch unless a name says otherwise.
 #include <json/value.h>
 
@@ -43,6 +46,7 @@
 
 #include "acquisition/column_names.h"
 #include "acquisition/config_file.h"
+#include "acquisition/history_rebuild.h"
 #include "acquisition/line_queue.h"
 #include "acquisition/plot_row.h"
 #include "acquisition/port_slot.h"
@@ -51,6 +55,7 @@
 #include "acquisition/stop_event.h"
 #include "acquisition/trigger_sweep.h"
 #include "analysis/analysis_worker.h"
+#include "containers/block_ring.h"
 #include "containers/bounded_ring.h"
 #include "text/report_line.h"
 #include "text/time_stamp_prefix.h"
@@ -139,6 +144,15 @@ class SerialPlotter : public QObject {
   void on_column_select();
   void rebuild_plot_data_from_history();
   void update_max_lines();
+  // A history of `async_rebuild_entries` entries or more is rebuilt on the rebuild worker instead
+  // (window/column_rebuild.cpp): the GUI thread hands over a snapshot of the history and installs
+  // the rows when they come back, unless a newer column change, Clear Data or close came first.
+  // Meanwhile the pump's plot step leaves the plot queue alone; the lines waiting there are
+  // parsed onto the rebuilt rows right after they are installed.
+  bool rebuild_pending() const { return pending_rebuild_.has_value(); }
+  // Waits for the rebuild handed over and installs it if it is still wanted: the seam of tests and
+  // benchmarks; the running program never waits.
+  void finish_rebuild();
 
   // --- time plot (window/time_plot.cpp)
   void update_plot();
@@ -220,11 +234,13 @@ class SerialPlotter : public QObject {
   Json::Value config;  // what the file held at start-up; read only while constructing
 
   // ------------------------------------------------------------- pump, text view and history
-  int update_interval = 100;                   // ms between the end of one pump tick and the next
-  std::optional<int> scheduled_update;         // handle of the pending pump tick
-  long long max_text_lines = 0;                // bound of the view's lines and of the history
-  BoundedRing<std::string> full_text_history;  // lines as shown, newest `max_text_lines`
-  std::mutex history_lock;                     // guards full_text_history only
+  int update_interval = 100;                 // ms between the end of one pump tick and the next
+  std::optional<int> scheduled_update;       // handle of the pending pump tick
+  long long max_text_lines = 0;              // bound of the view's lines and of the history
+  BlockRing<std::string> full_text_history;  // lines as shown, newest `max_text_lines`
+  std::mutex history_lock;                   // guards full_text_history only
+  // History length from which a column change rebuilds the rows on the rebuild worker.
+  std::size_t async_rebuild_entries = 65536;
   bool freeze_updates = false;
   TextView* text = nullptr;
 
@@ -382,6 +398,19 @@ class SerialPlotter : public QObject {
   // max_text_lines (the view's lines), max_plot_buffer_size and the history's bound, all `value`
   // (window/history.cpp). `max_lines_var` is the box's own copy.
   void apply_max_lines(long long value);
+  // The asynchronous rebuild (window/column_rebuild.cpp): hands the history's snapshot to the
+  // rebuild worker, installs a result that is still wanted, forgets the one in flight.
+  void start_rebuild();
+  void install_rebuild(std::uint64_t request, std::shared_ptr<RebuiltRows> rebuilt);
+  void drop_rebuild();
+  // A choice that starts no rebuild while one is pending (a name that maps to no column, or none)
+  // comes after that rebuild: it is noted here and applied again once the rows are installed.
+  void note_choice_while_rebuilding(bool column_cleared);
+  // Step 8 of a column change: the rows drawn at once (window/history.cpp).
+  void draw_rebuilt_rows();
+  // Frees history entries that Max Lines or Clear Data dropped, off this thread when they are
+  // many (window/history.cpp).
+  static void release_history_blocks(BlockRing<std::string>::Dropped&& dropped);
   // Appends a row to `rows`, first cutting the list to `max_plot_buffer_size` (window/parser.cpp).
   void append_plot_row(PlotRowRing& rows, const PlotRow& row);
   // What the analysis views share (window/analysis_views.cpp): the newest values of the selected
@@ -406,6 +435,22 @@ class SerialPlotter : public QObject {
   // its number is still its view's newest. GUI thread only.
   std::array<std::uint64_t, kAnalysisViews> newest_analysis_{};
   std::uint64_t analysis_requests_ = 0;
+  // The rebuild in flight, if any, and the last number given out; GUI thread only. The stop source
+  // ends the rebuild in flight early once it is superseded.
+  std::optional<std::uint64_t> pending_rebuild_;
+  std::uint64_t rebuild_requests_ = 0;
+  std::stop_source rebuild_stop_;
+  // The history the rebuild in flight reads, shared with its job: whichever lets go last frees
+  // the entries that left the history meanwhile, and this side does it off the GUI thread.
+  std::shared_ptr<const BlockRingSnapshot<std::string>> rebuild_history_;
+  struct LaterChoice {
+    std::string text;     // the column box's text
+    bool column_cleared;  // the name mapped to no column: no column is selected
+  };
+  std::optional<LaterChoice> choice_after_rebuild_;
+  // Runs the rebuilds, one at a time; a newer one replaces one still waiting. Declared next to
+  // the analysis worker for the same reason.
+  AnalysisWorker rebuild_worker_{1};
   // Last, so that it stops (and no job runs any more) before anything a job posts to goes.
   AnalysisWorker analysis_worker_{kAnalysisViews};
 };

@@ -26,6 +26,8 @@ void SerialPlotter::on_close() {
   // A decomposition under way ends at its next step; no result is wanted any more.
   drop_analysis_results();
   analysis_worker_.stop();
+  drop_rebuild();
+  rebuild_worker_.stop();  // a rebuild under way ends within a few thousand entries
   try {
     if (!root.isNull()) {
       QApplication::quit();
@@ -42,6 +44,7 @@ SerialPlotter::~SerialPlotter() {
   // a bound. The running program never gets here: closing the window ends the process.
   stop_event.set();
   analysis_worker_.stop();
+  rebuild_worker_.stop();
   if (const auto port = serial_port.get()) port->close();
   serial_port.reset();
   if (thread.running()) thread.wait();
