@@ -2,13 +2,15 @@
 //   live_plot_app PORT
 // starts the window as brenvix does (settings from brenvix_config.json in the working folder),
 // shows the Plot tab, types PORT into the port box and connects. The first numeric row then
-// selects Column 1. It counts the drawings of the time plot's canvas; the first SIGUSR1 notes the
-// count, the second writes "redraws N" (the drawings in between) to standard output and ends the
-// process at once, so that the caller reads the processor time over the same span.
+// selects Column 1. After 2 s it writes "canvas W H", the plot's size, to standard error. It
+// counts the drawings of the time plot's canvas; the first SIGUSR1 notes the count, the second
+// writes "redraws N" (the drawings in between) to standard output and ends the process at once,
+// so that the caller reads the processor time over the same span.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QTabWidget>
+#include <QTimer>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
   plotter->notebook->setCurrentWidget(plotter->plot_tab);
   plotter->port_var->set(argv[1]);
   plotter->toggle_connection();
+  // The plot's size, for the peer's window (standard error, once the window has settled).
+  QTimer::singleShot(2000, plotter->canvas, [canvas = plotter->canvas] {
+    std::fprintf(stderr, "canvas %d %d\n", canvas->width(), canvas->height());
+  });
   app->exec();
   return 0;
 }

@@ -8,7 +8,10 @@
 # After 3 s to fill the window the script reads the process's processor time (utime + stime of
 # /proc/PID/stat, every thread) over MEASURE_S seconds (default 10) and the program's count of
 # redraws over the same span, and prints the milliseconds of processor time per redraw of each and
-# their ratio, per round and as medians. BUILD_DIR defaults to build-release of this checkout.
+# their ratio, per round and as medians. The peer's plot widget gets the size of our plot.
+# BUILD_DIR defaults to build-release of this checkout.
+# The peer hands its values to the curve every PEER_INTERVAL_MS ms (default 200, the time plot's own
+# least interval between redraws, so that both redraw about as often).
 # Needs python3-pyqtgraph from Debian (installed here when missing) and xvfb-run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +19,7 @@ build=$(cd "${1:-$root/build-release}" && pwd)
 rounds=${2:-6}
 measure_s=${3:-10}
 settle_s=3
+peer_interval_ms=${PEER_INTERVAL_MS:-200}
 
 if [ -z "${LIVE_PLOT_UNDER_XVFB:-}" ]; then
   if ! /usr/bin/python3 -c 'import pyqtgraph' 2>/dev/null; then
@@ -68,7 +72,9 @@ run_one() {
   if [ "$kind" = ours ]; then
     (cd "$scratch" && exec "$app" "$port") >"$out" 2>"$scratch/err" &
   else
-    /usr/bin/python3 "$root/bench/pyqtgraph_live.py" "$port" 200 "${canvas_size[@]}" >"$out" 2>"$scratch/err" &
+    local size=(1248 306)  # our plot at the window's first size under this X server
+    [ -s "$scratch/canvas" ] && read -r -a size <"$scratch/canvas"
+    /usr/bin/python3 "$root/bench/pyqtgraph_live.py" "$port" "$peer_interval_ms" "${size[@]}" >"$out" 2>"$scratch/err" &
   fi
   local pid=$!
   sleep 1  # start-up and connection
@@ -82,6 +88,8 @@ run_one() {
   after=$(cpu_ticks "$pid")
   kill -USR1 "$pid"
   wait "$pid" || cat "$scratch/err" >&2
+  # The peer's plot is given the size ours had.
+  if [ "$kind" = ours ]; then awk '/^canvas/ { print $2, $3 }' "$scratch/err" >"$scratch/canvas"; fi
   # The device blocks once nobody reads its port: stopped, not waited for.
   kill "$gen_pid" "$feed_pid" 2>/dev/null || true
   wait "$gen_pid" "$feed_pid" 2>/dev/null || true
@@ -91,9 +99,6 @@ run_one() {
   awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v r="${redraws:-0}" \
     'BEGIN { printf "%.0f %d\n", t * 1000 / hz, r }'
 }
-
-# The plot area of our window at its default size, for the peer's window.
-canvas_size=(1000 500)
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
