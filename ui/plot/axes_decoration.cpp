@@ -10,7 +10,8 @@ namespace brenvix::plot {
 namespace {
 
 constexpr int kMostIntervals = 10;
-constexpr double kMinorSpacing = 3.0;  // pixels
+constexpr double kMinorSpacing = 3.0;         // pixels
+constexpr std::size_t kMostRemembered = 512;  // label widths kept by PlotFonts
 
 bool any_superscript(const Ticks& ticks) {
   return std::any_of(ticks.labels.begin(), ticks.labels.end(),
@@ -53,8 +54,15 @@ PlotFonts::PlotFonts(const QFont& base)
 }
 
 double PlotFonts::width(const TickLabel& label) const {
+  std::string key;
+  key.reserve(label.text.size() + 1 + label.superscript.size());
+  key.append(label.text).append(1, '\n').append(label.superscript);
+  if (const auto known = widths_.find(key); known != widths_.end()) return known->second;
   double width = text_metrics_.horizontalAdvance(qt_text(label.text));
   if (!label.superscript.empty()) width += superscript_metrics_.horizontalAdvance(qt_text(label.superscript));
+  // Labels change with every new range: the store is emptied before it grows large.
+  if (widths_.size() >= kMostRemembered) widths_.clear();
+  widths_.emplace(std::move(key), width);
   return width;
 }
 

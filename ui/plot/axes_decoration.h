@@ -4,6 +4,8 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QString>
+#include <string>
+#include <unordered_map>
 
 #include "ui/plot/axes.h"
 #include "ui/plot/figure_layout.h"
@@ -38,6 +40,8 @@ class PlotFonts {
   // How far an exponent's baseline sits above the label's baseline.
   double superscript_raise() const { return text_metrics_.ascent() * 0.45; }
 
+  // The label's width in pixels, exponent included. Widths are remembered by text, so that a
+  // redraw with the same labels measures none of them again.
   double width(const TickLabel& label) const;
   // Height of a tick label's line: ascent and descent, and the exponent's extra reach above.
   double tick_label_height(bool any_superscript) const;
@@ -47,12 +51,14 @@ class PlotFonts {
   QFont text_, title_, superscript_;
   QFontMetricsF text_metrics_, title_metrics_, superscript_metrics_;
   double font_size_;
+  mutable std::unordered_map<std::string, double> widths_;  // by text, a '\n', then the exponent
 };
 
 // The ticks of both axes of an axes for a frame of the given size.
 struct AxesTicks {
   Ticks x;
   Ticks y;
+  bool operator==(const AxesTicks&) const = default;
 };
 
 // As many ticks as fit: labels on the x axis keep half a font size apart, labels on the y axis a

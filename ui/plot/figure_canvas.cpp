@@ -2,7 +2,9 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
+#include <cmath>
 
 #include "ui/plot/figure_description.h"
 
@@ -55,7 +57,24 @@ void FigureCanvas::draw_idle() {
 
 void FigureCanvas::draw() {
   render_image();
-  update();
+  // A new line on the same axes changes no pixel around the frames: only the frames are shown
+  // again, so that less of the window is copied.
+  if (image_kept_ && renderer_.changed_only_inside_frames()) {
+    update(frames_region());
+  } else {
+    update();
+  }
+}
+
+QRegion FigureCanvas::frames_region() const {
+  QRegion region;
+  for (const PixelRect& f : renderer_.frames()) {
+    const QPoint top_left(static_cast<int>(std::floor(f.x)) - 2, static_cast<int>(std::floor(f.y)) - 2);
+    const QPoint bottom_right(static_cast<int>(std::ceil(f.right())) + 2,
+                              static_cast<int>(std::ceil(f.bottom())) + 2);
+    region += QRect(top_left, bottom_right);
+  }
+  return region;
 }
 
 void FigureCanvas::render_image() {
@@ -63,6 +82,7 @@ void FigureCanvas::render_image() {
   const QSize size = drawing_size();
   const qreal ratio = devicePixelRatioF();
   const QSize pixels = (QSizeF(size) * ratio).toSize();
+  image_kept_ = image_.size() == pixels && image_.devicePixelRatio() == ratio;
   if (image_.size() != pixels) image_ = QImage(pixels, QImage::Format_RGB32);
   image_.setDevicePixelRatio(ratio);
   settle_layout(size);

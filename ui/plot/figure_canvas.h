@@ -3,6 +3,7 @@
 // (at once) or draw_idle() (once, when the event loop is next idle). Its accessible name and
 // description follow the figure after every drawing. GUI thread only.
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 #include "ui/plot/figure.h"
@@ -51,11 +52,14 @@ class FigureCanvas : public QWidget {
   void settle_layout(QSize size);
   // Draws into image_ and updates the accessible texts, without asking for a paint.
   void render_image();
+  // The frames of the last drawing with a margin of two pixels, in whole widget pixels.
+  QRegion frames_region() const;
 
   Figure figure_;
   FigureRenderer renderer_;
   QImage image_;
   bool idle_pending_ = false;
+  bool image_kept_ = false;  // the last drawing went into the image of the one before, same ratio
   bool layout_pending_ = false;
 };
 

@@ -68,16 +68,39 @@ std::vector<PixelRect> FigureRenderer::tight_frames(const Figure& figure, QSize 
   return frames;
 }
 
+const PlotFonts& FigureRenderer::fonts_for(const QFont& font) {
+  if (!fonts_ || font != base_font_ || font.resolveMask() != base_font_.resolveMask()) {
+    base_font_ = font;
+    fonts_.emplace(font);
+  }
+  return *fonts_;
+}
+
 SubplotParams FigureRenderer::tight_params(const Figure& figure, QSize size, const QFont& font) {
-  const PlotFonts fonts(font);
+  const PlotFonts& fonts = fonts_for(font);
   const std::vector<PixelRect> frames = tight_frames(figure, size, fonts);
   return params_of(frames, size.width(), size.height());
 }
 
+FigureRenderer::Surroundings FigureRenderer::surroundings(const Figure& figure, QSize size,
+                                                          const QFont& font) const {
+  Surroundings now{size, font, figure.layout_pad(), figure.options().dpi, frames_, ticks_, {}, {}};
+  for (int row = 0; row < figure.rows(); ++row) {
+    const Axes& axes = figure.axes(row);
+    now.texts.insert(now.texts.end(), {axes.get_title(), axes.get_xlabel(), axes.get_ylabel()});
+    now.shown.push_back(axes.get_visible());
+    now.shown.push_back(labels_when_painting(figure, row));
+  }
+  return now;
+}
+
 void FigureRenderer::render(const Figure& figure, QPainter& painter, QSize size, const QFont& font) {
-  const PlotFonts fonts(font);
+  const PlotFonts& fonts = fonts_for(font);
   frames_ = subplot_frames(size.width(), size.height(), figure.rows(), figure.subplot_params());
   measure(figure, frames_, fonts);
+  Surroundings now = surroundings(figure, size, font);
+  inside_frames_only_ = last_surroundings_ && *last_surroundings_ == now;
+  last_surroundings_ = std::move(now);
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   double decoration_left = 0.0;
   for (const Decoration& d : decorations_) decoration_left = std::max(decoration_left, d.left);

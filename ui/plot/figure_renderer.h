@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "ui/plot/axes_painter.h"
@@ -27,16 +29,40 @@ class FigureRenderer {
 
   // The frame of each row in the last drawing, top to bottom, in pixels of that drawing.
   const std::vector<PixelRect>& frames() const { return frames_; }
+  // Whether the last drawing can differ from the one before it only inside the frames of its
+  // shown rows (lines and grid), a pixel around them included: the same size, font, frames,
+  // ticks and texts. False for the first drawing.
+  bool changed_only_inside_frames() const { return inside_frames_only_; }
 
  private:
+  // The fonts for `font`, kept from one drawing to the next while the base font stays the same.
+  const PlotFonts& fonts_for(const QFont& font);
   std::vector<PixelRect> tight_frames(const Figure& figure, QSize size, const PlotFonts& fonts);
   void measure(const Figure& figure, const std::vector<PixelRect>& frames, const PlotFonts& fonts);
 
+  // What a drawing paints outside the frames of its rows.
+  struct Surroundings {
+    QSize size;
+    QFont font;
+    double layout_pad = 0.0;
+    double dpi = 0.0;
+    std::vector<PixelRect> frames;
+    std::vector<AxesTicks> ticks;
+    std::vector<std::string> texts;  // title, x label, y label of each row
+    std::vector<bool> shown;         // each row's visibility, then whether it shows x tick labels
+    bool operator==(const Surroundings&) const = default;
+  };
+  Surroundings surroundings(const Figure& figure, QSize size, const QFont& font) const;
+
   DecorationSizes sizes_;
+  QFont base_font_;
+  std::optional<PlotFonts> fonts_;
   PaintScratch scratch_;
   std::vector<PixelRect> frames_;
   std::vector<AxesTicks> ticks_;
   std::vector<Decoration> decorations_;
+  std::optional<Surroundings> last_surroundings_;
+  bool inside_frames_only_ = false;
 };
 
 }  // namespace brenvix::plot

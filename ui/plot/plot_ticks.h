@@ -28,6 +28,7 @@ struct Ticks {
   std::vector<TickLabel> labels;
   std::vector<double> minor;
   std::string offset_text;
+  bool operator==(const Ticks&) const = default;
 };
 
 // The smallest step of 1, 2 or 5 times a power of ten that cuts `width` into at most
