@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <algorithm>
+
 #include "acquisition/file_replace.h"
 #include "text/number_syntax.h"
 #include "text/utf8_decode.h"
@@ -60,6 +62,16 @@ std::string join_entries(const BoundedRing<std::string>& entries) {
 
 std::string join_entries(const BlockRing<std::string>& entries) {
   return joined(entries);
+}
+
+std::string join_entries(const BlockRingSnapshot<std::string>& entries) {
+  return joined(entries);
+}
+
+bool entries_blank(const BlockRingSnapshot<std::string>& entries) {
+  // Each entry is whole UTF-8 as decoded, so no character runs across two entries.
+  return std::all_of(entries.begin(), entries.end(),
+                     [](const std::string& entry) { return is_blank_text(entry); });
 }
 
 std::optional<std::string> save_text_file(const fs::path& path, std::string_view text) {

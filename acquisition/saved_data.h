@@ -34,6 +34,11 @@ std::filesystem::path with_default_extension(const std::filesystem::path& chosen
 // the history's lock.
 std::string join_entries(const BoundedRing<std::string>& entries);
 std::string join_entries(const BlockRing<std::string>& entries);
+std::string join_entries(const BlockRingSnapshot<std::string>& entries);
+
+// True when the entries joined would be blank (is_blank_text), also when there are none. Stops at
+// the first entry with something visible, so a history worth saving is told at once.
+bool entries_blank(const BlockRingSnapshot<std::string>& entries);
 
 // Writes `text` unchanged (UTF-8, line feeds as received: the platform's text conventions on
 // Linux change nothing) as the file `path`, created or replaced whole through a temporary file

@@ -209,15 +209,19 @@ BENCHMARK(BM_LabelLineStorm)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Save Data with `lines` history lines: the join and the write, both on the GUI thread.
+// Save Data with `lines` history lines: the press on the GUI thread (the history's snapshot, the
+// blank test, the dialog), then the join and the write on a thread of their own until the outcome
+// is shown.
 void BM_SaveData(benchmark::State& state) {
   bench::reset_peak();
   const auto lines = static_cast<std::size_t>(state.range(0));
   Window window(10'000'000, 1000, 0);
   window.fill_history(lines);
   for (auto _ : state) {
-    const double saved = event_ms([&] { window.app->save_data(); });
-    report(state, {{"save_ms", saved}});
+    const double pressed = event_ms([&] { window.app->save_data(); });
+    const double written = event_ms([&] { window.app->finish_saves(); });
+    report(state, {{"save_ms", pressed}});
+    state.counters["written_after_ms"] = written;  // not a GUI event: the wait for the writing thread
   }
   state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size("saved.txt")) / 1e6;
 }

@@ -1,8 +1,14 @@
 // Save Data writes the shown lines to a file the user picks; Clear Data discards everything
 // received after a confirmation.
+#include <QCoreApplication>
+#include <QEvent>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -11,20 +17,19 @@
 #include "ui/dialogs.h"
 #include "ui/plot/axes.h"
 #include "ui/plot/figure_canvas.h"
+#include "ui/post_to_owner.h"
 #include "ui/text_view/text_view.h"
 #include "window/serial_plotter.h"
 
 namespace brenvix {
 void SerialPlotter::save_data() {
   try {
-    std::string text;
-    bool empty = false;
+    std::shared_ptr<const BlockRingSnapshot<std::string>> entries;
     {
       std::lock_guard lock(history_lock);  // never held while a dialog is open
-      empty = full_text_history.empty();
-      if (!empty) text = join_entries(full_text_history);
+      entries = std::make_shared<const BlockRingSnapshot<std::string>>(full_text_history.snapshot());
     }
-    if (empty || is_blank_text(text)) {
+    if (entries_blank(*entries)) {
       dialogs_->showwarning(QStringLiteral("Empty Data"), QStringLiteral("No data to save."));
       return;
     }
@@ -34,14 +39,52 @@ void SerialPlotter::save_data() {
          {QStringLiteral("All files"), QStringLiteral("*.*")}},
         QString::fromStdString(proposed_file_name(std::chrono::system_clock::now())));
     if (chosen.isEmpty()) return;
-    const std::filesystem::path path = with_default_extension(chosen.toStdString());
-    if (const auto error = save_text_file(path, text)) throw std::runtime_error(*error);
-    dialogs_->showinfo(QStringLiteral("Success"),
-                       QStringLiteral("Data saved to:\n") + QString::fromStdString(path.string()));
+    write_saved_file(with_default_extension(chosen.toStdString()), std::move(entries));
   } catch (const std::exception& e) {
     dialogs_->showerror(QStringLiteral("Error"),
                         QStringLiteral("Failed to save data:\n") + QString::fromUtf8(e.what()));
   }
+}
+
+void SerialPlotter::write_saved_file(const std::filesystem::path& path,
+                                     std::shared_ptr<const BlockRingSnapshot<std::string>> entries) {
+  std::erase_if(saves_, [](const std::future<void>& save) {
+    return save.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  // Joining and writing millions of lines, and the file system's own delays, happen off the
+  // window's thread; the outcome is shown when the file is written.
+  const auto write = [this, path](std::shared_ptr<const BlockRingSnapshot<std::string>> lines) {
+    std::optional<std::string> error;
+    try {
+      error = save_text_file(path, join_entries(*lines));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    lines.reset();  // the lines that left the history meanwhile are freed here, not on the window's thread
+    post_to_owner(this, [this, path, error] { show_save_outcome(path, error); });
+  };
+  try {
+    saves_.push_back(std::async(std::launch::async, write, entries));
+  } catch (const std::system_error&) {
+    write(entries);  // no thread to be had: written here, shown at the next turn of the event loop
+  }
+}
+
+void SerialPlotter::show_save_outcome(const std::filesystem::path& path,
+                                      const std::optional<std::string>& error) {
+  if (error) {
+    dialogs_->showerror(QStringLiteral("Error"),
+                        QStringLiteral("Failed to save data:\n") + QString::fromUtf8(*error));
+  } else {
+    dialogs_->showinfo(QStringLiteral("Success"),
+                       QStringLiteral("Data saved to:\n") + QString::fromStdString(path.string()));
+  }
+}
+
+void SerialPlotter::finish_saves() {
+  for (std::future<void>& save : saves_) save.wait();
+  saves_.clear();
+  QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void SerialPlotter::clear_data() {

@@ -34,7 +34,9 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -165,8 +167,13 @@ class SerialPlotter : public QObject {
   void update_trigger_edge();
 
   // --- saving and clearing received data (window/save_clear.cpp)
+  // Save Data writes the history as it was when the button was pressed, on a thread of its own, and
+  // shows the outcome when the file is written; closing the window waits for writes under way.
   void save_data();
   void clear_data();
+  // Waits for every write under way and shows its outcome: the seam of tests; the running program
+  // waits only when the window closes.
+  void finish_saves();
 
   // --- spectrum view (window/spectrum_view.cpp)
   // The spectrum of the newest `plot_sample_size` values of the selected column, at most once per
@@ -448,6 +455,11 @@ class SerialPlotter : public QObject {
     bool column_cleared;  // the name mapped to no column: no column is selected
   };
   std::optional<LaterChoice> choice_after_rebuild_;
+  // The writes of Save Data under way or done and not yet looked at, one thread each.
+  std::vector<std::future<void>> saves_;
+  void write_saved_file(const std::filesystem::path& path,
+                        std::shared_ptr<const BlockRingSnapshot<std::string>> entries);
+  void show_save_outcome(const std::filesystem::path& path, const std::optional<std::string>& error);
   // Runs the rebuilds, one at a time; a newer one replaces one still waiting. Declared next to
   // the analysis worker for the same reason.
   AnalysisWorker rebuild_worker_{1};

@@ -2,6 +2,7 @@
 // process ended with status 0. No question is asked.
 #include <QApplication>
 #include <QWidget>
+#include <future>
 
 #include "ui/dialogs.h"
 #include "ui/timers.h"
@@ -28,6 +29,8 @@ void SerialPlotter::on_close() {
   analysis_worker_.stop();
   drop_rebuild();
   rebuild_worker_.stop();  // a rebuild under way ends within a few thousand entries
+  // A file being saved is written to its end: the user asked for it and was not told otherwise.
+  for (std::future<void>& save : saves_) save.wait();
   try {
     if (!root.isNull()) {
       QApplication::quit();

@@ -46,6 +46,7 @@ TEST_F(SaveClearTest, NothingWorthSavingShowsTheWarningAndNoDialog) {
     app->timestamp_var->set(false);
     show(c.lines);
     app->save_data();
+    app->finish_saves();
     ASSERT_EQ(boxes.size(), 1u) << c.name;
     EXPECT_EQ(last_box().kind, "warning") << c.name;
     EXPECT_EQ(last_box().title, "Empty Data") << c.name;
@@ -74,6 +75,7 @@ TEST_F(SaveClearTest, SavesExactlyTheNewestEntriesUnderTheChosenName) {
   }));
   dialogs->save_answers = {QString::fromStdString((folder / "capture").string())};
   app->save_data();
+  app->finish_saves();
   ASSERT_EQ(boxes.size(), 2u);
   // The dialog proposed serial_data_<date>_<time>.txt with the two file types.
   EXPECT_TRUE(boxes[0].text.starts_with("serial_data_")) << boxes[0].text;
@@ -85,6 +87,32 @@ TEST_F(SaveClearTest, SavesExactlyTheNewestEntriesUnderTheChosenName) {
   std::string expected;
   for (int i = 1000; i < 2000; ++i) expected += "line " + std::to_string(i) + "\r\n";
   EXPECT_EQ(read_file(folder / "capture.txt"), expected);
+}
+
+// The file holds the history as it was when Save Data was pressed, whatever happens to the
+// history while the file is written: lines arriving, lines dropped by Max Lines, Clear Data.
+TEST_F(SaveClearTest, TheFileHoldsTheHistoryOfThePressWhateverComesAfter) {
+  start();
+  app->timestamp_var->set(false);
+  app->max_lines_var->set(300'000);
+  app->update_max_lines();
+  std::vector<std::string> lines;
+  std::string expected;
+  for (int i = 0; i < 300'000; ++i) {
+    lines.push_back("row " + std::to_string(i) + ",1.5\n");
+    expected += lines.back();
+  }
+  show(lines);
+  dialogs->save_answers = {QString::fromStdString((folder / "early").string())};
+  app->save_data();
+  show({"after the press\n"});
+  app->max_lines_var->set(10);
+  app->update_max_lines();
+  dialogs->yes_no_answers = {true};
+  app->clear_data();
+  app->finish_saves();
+  EXPECT_EQ(last_box().title, "Success");
+  EXPECT_EQ(read_file(folder / "early.txt"), expected);
 }
 
 TEST_F(SaveClearTest, ACancelledDialogWritesNothingAndSaysNothing) {
@@ -112,6 +140,7 @@ TEST_F(SaveClearTest, AFailedSaveShowsTheErrorAndLeavesNothingBehind) {
   }
   dialogs->save_answers = {QString::fromStdString(target.string())};
   app->save_data();
+  app->finish_saves();
   ::chmod(locked.c_str(), 0755);
   EXPECT_EQ(last_box().kind, "error");
   EXPECT_EQ(last_box().title, "Error");
@@ -120,6 +149,7 @@ TEST_F(SaveClearTest, AFailedSaveShowsTheErrorAndLeavesNothingBehind) {
   // Saving again elsewhere works.
   dialogs->save_answers = {QString::fromStdString((folder / "ok.txt").string())};
   app->save_data();
+  app->finish_saves();
   EXPECT_EQ(last_box().title, "Success");
 }
 
