@@ -41,6 +41,12 @@ void select_in_run(const LineBatch& batch, std::size_t begin, std::size_t end, s
 
 }  // namespace
 
+std::size_t label_line_count(const LineBatch& batch) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < batch.size(); ++i) count += is_label_line(batch.line(i)) ? 1 : 0;
+  return count;
+}
+
 std::vector<LineThatMatters> lines_that_matter(const LineBatch& batch, std::size_t bound,
                                                std::vector<double>& values) {
   std::vector<LineThatMatters> selected;

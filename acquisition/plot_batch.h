@@ -17,6 +17,9 @@
 
 namespace brenvix {
 
+// How many lines of `batch` are label lines.
+std::size_t label_line_count(const LineBatch& batch);
+
 // One line of a batch that can change anything: a label line, to be parsed by the caller, or a
 // numeric line already parsed into its row.
 struct LineThatMatters {

@@ -22,6 +22,7 @@
 
 #include "bench/offscreen_main.h"
 #include "bench/process_memory.h"
+#include "text/line_batch.h"
 #include "ui/dialogs.h"
 #include "ui/root_window.h"
 #include "ui/settings_variable.h"
@@ -183,8 +184,8 @@ BENCHMARK(BM_TriggerHugeWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// One tick of `labels` distinct label lines, with Plot Samples and rows at `samples`: each line
-// renames the columns and redraws the time plot.
+// One tick's plot step over `labels` distinct label lines, with Plot Samples and rows at `samples`:
+// each line renames the columns; the last one redraws the time plot.
 void BM_LabelLineStorm(benchmark::State& state) {
   bench::reset_peak();
   const auto labels = state.range(0);
@@ -193,10 +194,11 @@ void BM_LabelLineStorm(benchmark::State& state) {
   SerialPlotter& app = *window.app;
   long long round = 0;
   for (auto _ : state) {
-    const double tick = event_ms([&] {
-      for (long long i = 0; i < labels; ++i)
-        app.process_line_for_plot("#setlabel a" + std::to_string(round * labels + i) + ",b\n");
-    });
+    LineBatch batch;
+    for (long long i = 0; i < labels; ++i)
+      batch.add_line("#setlabel a" + std::to_string(round * labels + i) + ",b\n");
+    app.plot_data_buffer.append(batch);
+    const double tick = event_ms([&] { app.process_plot_buffer(); });
     ++round;
     report(state, {{"tick_ms", tick}});
   }

@@ -96,6 +96,11 @@ void SerialPlotter::process_plot_buffer() {
   LineBatch batch = plot_data_buffer.take_all();
   if (batch.empty()) return;
   // No error guard: an error ends the batch here, and the pump drops the rest with it.
+  // Of many label lines in one batch only the last that applies redraws: the window shows none
+  // of the pictures before it.
+  show_choice_list();  // left waiting by a batch that an error ended
+  later_label_lines_ = label_line_count(batch);
+  label_redraw_due_ = false;
   const std::size_t bound = ring_bound(max_plot_buffer_size);
   // A bound too large for 4 * bound + 64 to fit holds any batch.
   const bool every_line_counts = bound > (SIZE_MAX - 64) / 4 || batch.size() <= 4 * bound + 64;
@@ -112,7 +117,13 @@ void SerialPlotter::process_plot_buffer() {
       }
     }
   }
-  if (plot_column) update_plot();
+  later_label_lines_ = 0;
+  show_choice_list();
+  if (std::exchange(label_redraw_due_, false)) {
+    redraw_for_label_line();  // the later label lines changed nothing
+  } else if (plot_column) {
+    update_plot();
+  }
   if (!plot_data_buffer.recycle(batch)) release(std::move(batch));  // storage back to the reader's queue
 }
 

@@ -1,5 +1,7 @@
 // The parser: every received line, once, on the GUI thread. Numeric lines become plot rows,
 // "#setlabel" lines name the columns, and the first numeric row fills the column chooser.
+#include <utility>
+
 #include "acquisition/line_grammar.h"
 #include "containers/free_off_thread.h"
 #include "ui/choice_combobox.h"
@@ -11,6 +13,7 @@ namespace brenvix {
 void SerialPlotter::process_line_for_plot(std::string_view line) {
   const ParsedLine parsed = parse_line(line, EmptyFields::keep, parse_values_);
   if (parsed.kind == LineKind::label) {
+    if (later_label_lines_ > 0) --later_label_lines_;
     parse_setlabel_line(parsed.text);
     return;
   }
@@ -38,6 +41,20 @@ void SerialPlotter::parse_setlabel_line(std::string_view line) {
   if (!apply_label_line(line, state)) return;
   show_column_state(state);
   last_plot_update = 0;
+  if (later_label_lines_ > 0) {
+    // A later label line of the same batch redraws before the window can show this picture: only
+    // the rate limit's clock moves, as this redraw would have moved it, so that the rows after it
+    // do not redraw either.
+    label_redraw_due_ = true;
+    if (!freeze_updates && plot_column && !plot_data.empty()) last_plot_update = clock_ms();
+    return;
+  }
+  label_redraw_due_ = false;
+  redraw_for_label_line();
+}
+
+void SerialPlotter::redraw_for_label_line() {
+  last_plot_update = 0;
   try {
     update_plot();
   } catch (...) {
@@ -62,13 +79,21 @@ void SerialPlotter::show_column_state(const ColumnState& state) {
   plot_column = state.plot_column;
   if (state.choices != column_choices) {
     column_choices = state.choices;
-    if (column_choices.numbered_count() != 0) {
-      set_numbered_choice_list(column_menu, QStringLiteral("Column "), column_choices.numbered_count());
-    } else {
-      set_choice_list(column_menu, column_choices.names());
-    }
+    choice_list_due_ = true;
   }
+  // While later label lines of the batch may rename the columns again, the box's list waits for
+  // the last of them.
+  if (later_label_lines_ == 0) show_choice_list();
   column_var->set(state.column_var);
+}
+
+void SerialPlotter::show_choice_list() {
+  if (!std::exchange(choice_list_due_, false)) return;
+  if (column_choices.numbered_count() != 0) {
+    set_numbered_choice_list(column_menu, QStringLiteral("Column "), column_choices.numbered_count());
+  } else {
+    set_choice_list(column_menu, column_choices.names());
+  }
 }
 
 }  // namespace brenvix

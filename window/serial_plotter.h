@@ -437,7 +437,15 @@ class SerialPlotter : public QObject {
   OneShotTimers* timers_ = nullptr;
   TimeStampFormatter time_stamps_;
   std::vector<double> parse_values_;  // the parser's field values, reused from line to line
-  std::vector<double> y_full_;        // the time plot's window, reused from redraw to redraw
+  // Label lines still to come in the plot step's batch, and whether one that applied left its
+  // redraw to a later one (window/parser.cpp).
+  std::size_t later_label_lines_ = 0;
+  bool label_redraw_due_ = false;
+  void redraw_for_label_line();
+  // The column box's list is behind `column_choices` until show_choice_list() (window/parser.cpp).
+  bool choice_list_due_ = false;
+  void show_choice_list();
+  std::vector<double> y_full_;  // the time plot's window, reused from redraw to redraw
   // The newest request of each view and the last number given out; a result is drawn only when
   // its number is still its view's newest. GUI thread only.
   std::array<std::uint64_t, kAnalysisViews> newest_analysis_{};

@@ -341,8 +341,11 @@ TEST_F(TimePlotTest, ALongBatchEndsAsIfEveryLineHadBeenParsed) {
     auto* reference = new SerialPlotter(&reference_root, std::make_unique<RecordingDialogs>(&boxes));
     reference->clock_ms = [] { return 5'000'000.0; };
     start_at(5'000'000.0);
+    // Most rounds keep far fewer rows than the batch holds; every fourth keeps them all, so that
+    // every line of the batch is parsed in turn.
+    const long long max_lines = round % 4 == 3 ? 100'000 : 100;
     for (SerialPlotter* a : {reference, app}) {
-      a->max_lines_var->set(100);
+      a->max_lines_var->set(max_lines);
       a->update_max_lines();
       if (labelled_first) a->process_line_for_plot("#setlabel p,q,r\n");
     }
@@ -360,6 +363,13 @@ TEST_F(TimePlotTest, ALongBatchEndsAsIfEveryLineHadBeenParsed) {
     EXPECT_EQ(values(app->plot_data), values(reference->plot_data)) << where;
     EXPECT_EQ(values(app->raw_plot_data), values(reference->raw_plot_data)) << where;
     EXPECT_EQ(app->column_choices, reference->column_choices) << where;
+    const auto listed = [](const SerialPlotter& a) {
+      std::vector<std::string> out;
+      for (int i = 0; i < a.column_menu->count(); ++i)
+        out.push_back(a.column_menu->itemText(i).toStdString());
+      return out;
+    };
+    EXPECT_EQ(listed(*app), listed(*reference)) << where;
     EXPECT_EQ(app->column_var->get(), reference->column_var->get()) << where;
     EXPECT_EQ(app->plot_column, reference->plot_column) << where;
     EXPECT_EQ(app->last_plot_update, reference->last_plot_update) << where;
