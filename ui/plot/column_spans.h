@@ -58,10 +58,36 @@ class ColumnSpans {
   int touched_hi_ = 0;
 };
 
+// Rows [from, to] of a column that take the same ink (0..1 of the line's colour).
+struct InkRun {
+  int from = 0;
+  int to = 0;
+  double ink = 0.0;
+};
+
+// Buffers for column_ink, reused from one column to the next.
+struct ColumnInkScratch {
+  struct Event {
+    int row;
+    int kind;
+    double keep;
+  };
+  std::vector<Event> events;
+  std::vector<InkRun> runs;
+};
+
+// The ink of one column from its pieces, top to bottom, into `scratch.runs`. Antialiased, each
+// piece mixes `alpha` times its weight over each row by the share of the row it covers, one piece
+// over the other, as stacked translucent strokes do; without antialiasing a row is inked at
+// `alpha` where some piece covers its centre.
+void column_ink(std::span<const SpanPiece> pieces, double alpha, bool antialiased, ColumnInkScratch& scratch);
+
 // Which stretches of a line's path are filled column by column: pieces no longer than
-// `kDenseStep` device pixels along x, at least `kDenseRunLength` of them in a row. The rest is
-// drawn as polylines.
+// `kDenseStep` device pixels along x, at least `kDenseRunLength` of them in a row, that travel up
+// and down at least `kDenseTravel` pixels per column on average. The rest is drawn as polylines,
+// which cost less where a line moves little.
 inline constexpr double kDenseStep = 1.0;
 inline constexpr int kDenseRunLength = 8;
+inline constexpr double kDenseTravel = 8.0;
 
 }  // namespace brenvix::plot

@@ -25,9 +25,9 @@ class FigureRenderer {
   // texts of its axes as they are now, and between neighbouring rows, at `size` pixels.
   SubplotParams tight_params(const Figure& figure, QSize size, const QFont& font);
 
-  // Whether dense stretches of lines are filled column by column straight into the image (the
-  // default) or drawn as polylines like the rest; both look the same.
-  void set_dense_lines(bool on) { scratch_.dense_lines = on; }
+  // Which dense stretches of lines are filled column by column straight into the image; see
+  // DenseLines.
+  void set_dense_lines(DenseLines which) { scratch_.dense_lines = which; }
 
   // The frame of each row in the last drawing, top to bottom, in pixels of that drawing.
   const std::vector<PixelRect>& frames() const { return frames_; }

@@ -124,44 +124,24 @@ class SpanFiller {
   }
 
   void fill_column(const ColumnSpans& spans, int column) const {
-    std::array<SpanPiece, kMostPieces> pieces;
-    const int n = gather(spans, column, pieces.data());
+    const int n = gather(spans, column, pieces_.data());
     if (n == 0) return;
-    float top = pieces[0].top;
-    float bottom = pieces[0].bottom;
-    for (int i = 1; i < n; ++i) top = std::min(top, pieces[i].top), bottom = std::max(bottom, pieces[i].bottom);
-    const int first = std::max(static_cast<int>(std::floor(top)), clip_.top());
-    const int last = std::min(static_cast<int>(std::ceil(bottom)) - 1, clip_.bottom());
-    uchar* pixel = bits_ + static_cast<qsizetype>(first) * stride_ + static_cast<qsizetype>(column) * 4;
-    for (int row = first; row <= last; ++row, pixel += stride_) {
-      const double ink = antialiased_ ? blended_ink(pieces.data(), n, row) : sampled_ink(pieces.data(), n, row);
-      const auto alpha = static_cast<unsigned>(std::lround(std::clamp(ink, 0.0, 1.0) * 256.0));
-      if (alpha != 0) blend(*reinterpret_cast<QRgb*>(pixel), colour_, alpha);
+    column_ink(std::span<const SpanPiece>(pieces_.data(), static_cast<std::size_t>(n)), alpha_, antialiased_, ink_);
+    uchar* const top = bits_ + static_cast<qsizetype>(column) * 4;
+    for (const InkRun& run : ink_.runs) {
+      const auto alpha = static_cast<unsigned>(std::clamp(run.ink, 0.0, 1.0) * 256.0 + 0.5);
+      const int from = std::max(run.from, clip_.top());
+      const int to = std::min(run.to, clip_.bottom());
+      if (alpha == 0 || from > to) continue;
+      uchar* pixel = top + static_cast<qsizetype>(from) * stride_;
+      for (int row = from; row <= to; ++row, pixel += stride_) blend(*reinterpret_cast<QRgb*>(pixel), colour_, alpha);
     }
-  }
-
-  // Each piece mixes its ink over the row in turn, by how much of the row it covers.
-  double blended_ink(const SpanPiece* pieces, int n, int row) const {
-    const auto r = static_cast<float>(row);
-    double keep = 1.0;
-    for (int i = 0; i < n; ++i) {
-      const float cover = std::min(pieces[i].bottom, r + 1.0F) - std::max(pieces[i].top, r);
-      if (cover > 0.0F) keep *= 1.0 - alpha_ * pieces[i].weight * cover;
-    }
-    return 1.0 - keep;
-  }
-
-  // Without antialiasing a pixel is inked whole when some piece covers its centre.
-  double sampled_ink(const SpanPiece* pieces, int n, int row) const {
-    const float centre = static_cast<float>(row) + 0.5F;
-    for (int i = 0; i < n; ++i) {
-      if (pieces[i].top <= centre && centre < pieces[i].bottom) return alpha_;
-    }
-    return 0.0;
   }
 
   uchar* bits_;
   qsizetype stride_;
+  mutable std::array<SpanPiece, kMostPieces> pieces_;
+  mutable ColumnInkScratch ink_;
   QRect clip_;
   Passes passes_;
   bool antialiased_;
@@ -225,7 +205,7 @@ class DenseSplitter {
         if (next == 0.0 || (next > 0.0) != (step > 0.0)) break;
         ++j;
       }
-      if (j - k + 1 >= kDenseRunLength) {
+      if (j - k + 1 >= kDenseRunLength && worth_filling(k - 1, j)) {
         keep_sparse(pending, k - 1);
         fill_dense(k - 1, j);
         pending = j;
@@ -233,6 +213,15 @@ class DenseSplitter {
       k = j + 1;
     }
     keep_sparse(pending, end - 1);
+  }
+
+  // Whether the points [from, to] travel far enough up and down per column that filling their
+  // columns is cheaper than stroking them.
+  bool worth_filling(std::size_t from, std::size_t to) const {
+    double travel = 0.0;
+    for (std::size_t i = from + 1; i <= to; ++i) travel += std::abs(device(i).y - device(i - 1).y);
+    const double columns = std::abs(device(to).x - device(from).x) + 1.0;
+    return scratch_.dense_lines == DenseLines::kAlways || travel >= kDenseTravel * columns;
   }
 
   void keep_sparse(std::size_t from, std::size_t to) {
@@ -264,7 +253,7 @@ void draw_line_path(QPainter& painter, PaintScratch& scratch, const LineInk& ink
   const Passes passes = passes_of(ink.width);
   painter.setPen(thin_pen(ink.colour));
   painter.setRenderHint(QPainter::Antialiasing, ink.antialiased);
-  QImage* image = scratch.dense_lines && ink.fill_dense ? writable_image(painter) : nullptr;
+  QImage* image = scratch.dense_lines != DenseLines::kNever && ink.fill_dense ? writable_image(painter) : nullptr;
   if (image == nullptr) {
     draw_polylines(painter, scratch.polygon, scratch.path, passes, device_ratio);
     return;

@@ -12,6 +12,10 @@
 
 namespace brenvix::plot {
 
+// Which dense stretches of lines are filled column by column: those where it is cheaper than
+// polylines (the default), all of them, or none (all drawn as polylines). All look the same.
+enum class DenseLines { kWhereCheaper, kAlways, kNever };
+
 // Buffers reused from one painting to the next, so that painting a line allocates nothing once
 // they have grown. Not shared between threads.
 struct PaintScratch {
@@ -19,8 +23,7 @@ struct PaintScratch {
   LinePath sparse;
   QPolygonF polygon;
   ColumnSpans spans;
-  // Whether dense stretches are filled column by column (true) or drawn as polylines like the rest.
-  bool dense_lines = true;
+  DenseLines dense_lines = DenseLines::kWhereCheaper;
 };
 
 // How a line is inked: its colour (with the alpha of a line thinner than a pixel), its width in

@@ -45,6 +45,13 @@ std::vector<double> near_constant(std::size_t n) {
   return y;
 }
 
+// A quiet sine that turns noisy halfway: filled where it is noisy, stroked where it is quiet.
+std::vector<double> quiet_then_noisy(std::size_t n) {
+  std::vector<double> y = noisy_sine(n, 0.4, 7);
+  for (std::size_t i = 0; i < n / 2; ++i) y[i] = std::sin(static_cast<double>(i) * 12.0 / n);
+  return y;
+}
+
 std::vector<double> spikes(std::size_t n) {
   std::vector<double> y = noisy_sine(n, 0.05, 5);
   for (std::size_t i = 101; i < n; i += 1733) y[i] = (i % 2 == 0 ? 1e6 : -1e6);
@@ -59,13 +66,14 @@ struct Case {
   double device_ratio = 1.0;
   bool clipped = false;  // x range inside the data, so the line runs out of the frame both sides
   bool log_log = false;  // a spectrum: x from 1 on, values positive
+  DenseLines dense = DenseLines::kAlways;  // the drawing compared with polylines only
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-QImage draw(const Case& c, bool dense_lines) {
+QImage draw(const Case& c, DenseLines dense_lines) {
   Figure figure;
   Axes& ax = figure.axes(0);
   std::vector<double> y = c.values();
@@ -92,13 +100,17 @@ QImage draw(const Case& c, bool dense_lines) {
 
 struct Difference {
   int largest = 0;     // the largest difference of a channel, 0..255
+  double mean = 0.0;   // the mean of the largest channel differences over the inked pixels
   double share = 0.0;  // of the pixels inked in either image, those that differ by more than kNoticeable
   int inked = 0;
 };
 
 // A change of a channel by this much (of 255) is hard to see on a line; beyond it a pixel counts
-// as differing.
+// as differing. Of the inked pixels at most kMostDiffering may differ, and the mean change stays
+// below kMostMeanChange: the lines' texture where strokes overlap may differ, not their look.
 constexpr int kNoticeable = 48;
+constexpr double kMostDiffering = 0.03;
+constexpr double kMostMeanChange = 10.0;
 
 Difference compare(const QImage& a, const QImage& b) {
   Difference d;
@@ -112,10 +124,12 @@ Difference compare(const QImage& a, const QImage& b) {
       const int diff = std::max({std::abs(qRed(pa[x]) - qRed(pb[x])), std::abs(qGreen(pa[x]) - qGreen(pb[x])),
                                  std::abs(qBlue(pa[x]) - qBlue(pb[x]))});
       d.largest = std::max(d.largest, diff);
+      d.mean += diff;
       if (diff > kNoticeable) ++differing;
     }
   }
   d.share = d.inked == 0 ? 0.0 : static_cast<double>(differing) / d.inked;
+  d.mean = d.inked == 0 ? 0.0 : d.mean / d.inked;
   return d;
 }
 
@@ -143,6 +157,10 @@ std::vector<Case> cases() {
       {"clipped_ratio_2", noise, kSpectrum, 2.0, true},
       {"one_per_pixel", sparse, kSpectrum},
       {"spectrum_log_log", [] { return noisy_sine(5000, 1.0, 6); }, kSpectrum, 1.0, false, true},
+      {"quiet_then_noisy_where_cheaper", [] { return quiet_then_noisy(20000); }, kEmdRow, 1.0, false, false,
+       DenseLines::kWhereCheaper},
+      {"quiet_then_noisy_ratio_2", [] { return quiet_then_noisy(20000); }, kSpectrum, 2.0, false, false,
+       DenseLines::kWhereCheaper},
   };
 }
 
@@ -150,15 +168,15 @@ class DenseLine : public testing::TestWithParam<Case> {};
 
 TEST_P(DenseLine, LooksLikeThePolylines) {
   const Case& c = GetParam();
-  const QImage dense = draw(c, true);
-  const QImage polylines = draw(c, false);
+  const QImage dense = draw(c, c.dense);
+  const QImage polylines = draw(c, DenseLines::kNever);
   test::save_shot(dense, QString::fromStdString(c.name + "_dense"));
   test::save_shot(polylines, QString::fromStdString(c.name + "_polylines"));
   const Difference d = compare(dense, polylines);
-  RecordProperty("largest", d.largest);
-  std::printf("%-24s largest %3d share %.4f inked %d\n", c.name.c_str(), d.largest, d.share, d.inked);
-  EXPECT_GT(d.inked, 0);
-  EXPECT_LE(d.share, 0.05) << "largest channel difference " << d.largest;
+  EXPECT_GT(d.inked, 1000);
+  EXPECT_NE(dense, polylines) << "nothing was filled";
+  EXPECT_LE(d.share, kMostDiffering) << "largest channel difference " << d.largest;
+  EXPECT_LE(d.mean, kMostMeanChange);
 }
 
 INSTANTIATE_TEST_SUITE_P(Figures, DenseLine, testing::ValuesIn(cases()),
