@@ -45,7 +45,8 @@ void paint_line(QPainter& painter, const Line& line, const AxisMap& x_map, const
   const double device_ratio = painter.device()->devicePixelRatioF();
   LineInk ink{qt_colour(style.color), style.linewidth * dpi / 72.0 * device_ratio, style.antialiased};
   // A line thinner than a pixel is drawn one pixel wide with as much less ink.
-  if (style.antialiased && ink.width < 1.0) ink.colour.setAlphaF(static_cast<float>(std::max(ink.width, 0.1)));
+  if (style.antialiased && ink.width < 1.0)
+    ink.colour.setAlphaF(static_cast<float>(std::max(ink.width, 0.1)));
   if (line.kind() == LineKind::kHorizontal) {
     const double left = y_map.to_pixel(line.ydata().front());
     const double right = y_map.to_pixel(line.ydata().back());

@@ -38,7 +38,8 @@ void ColumnSpans::add(int column, double top, double bottom, double weight) {
   } else {
     // Full: the last piece grows to hold this one too.
     SpanPiece& last = pieces[kPiecesPerColumn - 1];
-    last = {std::min(last.top, piece.top), std::max(last.bottom, piece.bottom), std::max(last.weight, piece.weight)};
+    last = {std::min(last.top, piece.top), std::max(last.bottom, piece.bottom),
+            std::max(last.weight, piece.weight)};
   }
   if (touched_lo_ > touched_hi_) {
     touched_lo_ = touched_hi_ = column;
@@ -105,12 +106,16 @@ enum EventKind { kPartial, kEnter, kExit };
 class PassedInk {
  public:
   void enter(double keep) {
-    if (keep < kNothing) ++nothing_;
-    else product_ *= keep;
+    if (keep < kNothing)
+      ++nothing_;
+    else
+      product_ *= keep;
   }
   void leave(double keep) {
-    if (keep < kNothing) --nothing_;
-    else product_ /= keep;
+    if (keep < kNothing)
+      --nothing_;
+    else
+      product_ /= keep;
   }
   double keep() const { return nothing_ > 0 ? 0.0 : product_; }
 
@@ -151,9 +156,12 @@ void blended_ink(std::span<const SpanPiece> pieces, double alpha, ColumnInkScrat
     double partial = 1.0;
     for (; e < events.size() && events[e].row == at; ++e) {
       const auto& event = events[e];
-      if (event.kind == kEnter) whole.enter(event.keep);
-      else if (event.kind == kExit) whole.leave(event.keep);
-      else partial *= event.keep;
+      if (event.kind == kEnter)
+        whole.enter(event.keep);
+      else if (event.kind == kExit)
+        whole.leave(event.keep);
+      else
+        partial *= event.keep;
     }
     scratch.runs.push_back({at, at, 1.0 - whole.keep() * partial});
     row = at + 1;
@@ -183,7 +191,8 @@ void sampled_ink(std::span<const SpanPiece> pieces, double alpha, ColumnInkScrat
 
 }  // namespace
 
-void column_ink(std::span<const SpanPiece> pieces, double alpha, bool antialiased, ColumnInkScratch& scratch) {
+void column_ink(std::span<const SpanPiece> pieces, double alpha, bool antialiased,
+                ColumnInkScratch& scratch) {
   scratch.runs.clear();
   if (antialiased) {
     blended_ink(pieces, alpha, scratch);

@@ -62,7 +62,8 @@ void draw_polylines(QPainter& painter, QPolygonF& polygon, const LinePath& path,
 QImage* writable_image(QPainter& painter) {
   QPaintDevice* device = painter.device();
   if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
-  if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster) return nullptr;
+  if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster)
+    return nullptr;
   if (painter.deviceTransform().type() > QTransform::TxScale) return nullptr;
   auto* image = static_cast<QImage*>(device);
   const QImage::Format format = image->format();
@@ -126,7 +127,8 @@ class SpanFiller {
   void fill_column(const ColumnSpans& spans, int column) const {
     const int n = gather(spans, column, pieces_.data());
     if (n == 0) return;
-    column_ink(std::span<const SpanPiece>(pieces_.data(), static_cast<std::size_t>(n)), alpha_, antialiased_, ink_);
+    column_ink(std::span<const SpanPiece>(pieces_.data(), static_cast<std::size_t>(n)), alpha_, antialiased_,
+               ink_);
     uchar* const top = bits_ + static_cast<qsizetype>(column) * 4;
     for (const InkRun& run : ink_.runs) {
       const auto alpha = static_cast<unsigned>(std::clamp(run.ink, 0.0, 1.0) * 256.0 + 0.5);
@@ -134,7 +136,8 @@ class SpanFiller {
       const int to = std::min(run.to, clip_.bottom());
       if (alpha == 0 || from > to) continue;
       uchar* pixel = top + static_cast<qsizetype>(from) * stride_;
-      for (int row = from; row <= to; ++row, pixel += stride_) blend(*reinterpret_cast<QRgb*>(pixel), colour_, alpha);
+      for (int row = from; row <= to; ++row, pixel += stride_)
+        blend(*reinterpret_cast<QRgb*>(pixel), colour_, alpha);
     }
   }
 
@@ -253,7 +256,8 @@ void draw_line_path(QPainter& painter, PaintScratch& scratch, const LineInk& ink
   const Passes passes = passes_of(ink.width);
   painter.setPen(thin_pen(ink.colour));
   painter.setRenderHint(QPainter::Antialiasing, ink.antialiased);
-  QImage* image = scratch.dense_lines != DenseLines::kNever && ink.fill_dense ? writable_image(painter) : nullptr;
+  QImage* image =
+      scratch.dense_lines != DenseLines::kNever && ink.fill_dense ? writable_image(painter) : nullptr;
   if (image == nullptr) {
     draw_polylines(painter, scratch.polygon, scratch.path, passes, device_ratio);
     return;

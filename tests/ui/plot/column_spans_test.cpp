@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Half way between rows 4 and 5 it inks each by half.
         InkCase{"flat_between_rows", {{4.5F, 5.5F, 1.0F}}, 1.0, true, {{4, 0.5}, {5, 0.5}}},
         // A steep piece covers the ends of its span in part and the rows between whole.
-        InkCase{"steep_span", {{10.25F, 13.5F, 1.0F}}, 1.0, true, {{10, 0.75}, {11, 1.0}, {12, 1.0}, {13, 0.5}}},
+        InkCase{
+            "steep_span", {{10.25F, 13.5F, 1.0F}}, 1.0, true, {{10, 0.75}, {11, 1.0}, {12, 1.0}, {13, 0.5}}},
         // Two translucent strokes over one row let through the product of what each lets through.
         InkCase{"stacked_strokes",
                 {{2.0F, 4.0F, 0.5F}, {3.0F, 5.0F, 1.0F}},
@@ -64,7 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                 {{0, 0.5}, {1, 0.5}, {2, 1.0}, {3, 1.0}, {4, 0.5}, {5, 0.5}}},
         // Without antialiasing a row is inked when a piece covers its centre, once where pieces
         // overlap, and not at all when none does.
-        InkCase{"sampled", {{1.6F, 3.4F, 1.0F}, {3.0F, 4.2F, 0.3F}, {8.6F, 8.9F, 1.0F}}, 1.0, false,
+        InkCase{"sampled",
+                {{1.6F, 3.4F, 1.0F}, {3.0F, 4.2F, 0.3F}, {8.6F, 8.9F, 1.0F}},
+                1.0,
+                false,
                 {{2, 1.0}, {3, 1.0}}}),
     [](const testing::TestParamInfo<InkCase>& info) { return info.param.name; });
 
