@@ -79,7 +79,12 @@ inline void blend(QRgb& pixel, QRgb colour, unsigned alpha) {
   pixel = rb | ag;
 }
 
-// Fills the columns of `spans` that hold an extent into `image`, inside `clip` (device pixels).
+// Lines up to this many device pixels wide (3 pixels at a device pixel ratio of 2) are filled;
+// wider ones are only stroked.
+constexpr int kMostFilledPasses = 6;
+
+// Fills the columns of `spans` that hold pieces into `image`, inside `clip` (device pixels), with
+// the passes of a line `passes.count` pixels wide.
 class SpanFiller {
  public:
   SpanFiller(QImage& image, const QRect& clip, const LineInk& ink, Passes passes)
@@ -100,7 +105,7 @@ class SpanFiller {
   }
 
  private:
-  static constexpr int kMostPieces = ColumnSpans::kPiecesPerColumn * 8;
+  static constexpr int kMostPieces = ColumnSpans::kPiecesPerColumn * (2 * kMostFilledPasses - 1);
 
   // The pieces that ink `column`: its own, those the wider passes shift into it from the columns
   // beside it, and its own shifted up and down. Returns how many it wrote to `out`.
@@ -163,7 +168,7 @@ QRect device_clip(const QPainter& painter, const QRectF& clip, const QImage& ima
 }
 
 // Walks the runs of a path in device pixels, hands dense stretches to the span filler and keeps
-// the rest, in user space, in `sparse`.
+// the rest, in user space, in `scratch.sparse` for the polylines.
 class DenseSplitter {
  public:
   DenseSplitter(const QTransform& device, PaintScratch& scratch, const SpanFiller& filler, bool antialiased)
@@ -256,8 +261,9 @@ void draw_line_path(QPainter& painter, PaintScratch& scratch, const LineInk& ink
   const Passes passes = passes_of(ink.width);
   painter.setPen(thin_pen(ink.colour));
   painter.setRenderHint(QPainter::Antialiasing, ink.antialiased);
-  QImage* image =
-      scratch.dense_lines != DenseLines::kNever && ink.fill_dense ? writable_image(painter) : nullptr;
+  const bool fill =
+      scratch.dense_lines != DenseLines::kNever && ink.fill_dense && passes.count <= kMostFilledPasses;
+  QImage* image = fill ? writable_image(painter) : nullptr;
   if (image == nullptr) {
     draw_polylines(painter, scratch.polygon, scratch.path, passes, device_ratio);
     return;

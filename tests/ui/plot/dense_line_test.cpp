@@ -149,6 +149,7 @@ std::vector<Case> cases() {
       {"noise_aliased", noise, kTimePlot},
       {"noise_ratio_2", noise, kEmdRow, 2.0},
       {"noise_default_ratio_2", noise, LineStyle{}, 2.0},
+      {"noise_wide_ratio_2", noise, kWide, 2.0},
       {"gaps", [] { return with_gaps(noisy_sine(20000, 0.3, 3)); }, kSpectrum},
       {"gaps_aliased", [] { return with_gaps(noisy_sine(20000, 0.3, 3)); }, kTimePlot},
       {"near_constant", [] { return near_constant(20000); }, kSpectrum},
