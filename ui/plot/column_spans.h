@@ -1,7 +1,6 @@
 #pragma once
 // The ink a thin line leaves in each device pixel column, gathered from its straight pieces so that
 // a dense line can be filled one column at a time. Qt-free.
-#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -20,9 +19,10 @@ struct SpanPiece {
 
 // The pieces of ink per column over columns [first, first + count); column c holds x from c up to
 // c + 1. A steep piece of line inks the rows it passes, shared between the two columns nearest to
-// it by how near it runs to each; a flat one inks one pixel's height around it in each column
-// whose centre it passes. Without antialiasing the ink goes whole to the nearest column. Keep one
-// alive across drawings: once its storage has grown, it allocates nothing.
+// it by how near it runs to each; a flat one inks one pixel's height around it in each column it
+// crosses, by the share of the column's width it runs through. Without antialiasing a steep piece
+// inks only the column it runs in. Keep one alive across drawings: once its storage has grown, it
+// allocates nothing.
 class ColumnSpans {
  public:
   static constexpr int kPiecesPerColumn = 12;

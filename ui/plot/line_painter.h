@@ -1,8 +1,8 @@
 #pragma once
 // Draws the path of one line with a painter. Where the path is dense (short pieces, several to a
-// device pixel column) and the painter paints into an image, it fills each column's vertical span
-// straight into the image's pixels, with the ink a thin antialiased polyline gives there; the rest
-// is drawn as polylines.
+// device pixel column, moving far up and down) and the painter paints into an image, it fills each
+// column's vertical spans straight into the image's pixels, with the ink the thin polylines give
+// there; the rest is drawn as polylines.
 #include <QColor>
 #include <QPainter>
 #include <QPolygonF>
