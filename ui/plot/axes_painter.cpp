@@ -9,8 +9,11 @@ namespace {
 const QColor kTextColour(0, 0, 0);
 const QColor kFrameColour(0, 0, 0);
 const QColor kGridColour(0xb0, 0xb0, 0xb0);
-// Above this width in pixels a line is drawn as several offset one-pixel lines.
-constexpr double kThinLine = 1.5;
+
+// Lines stay inside the frame; the clip is one pixel larger so a line on the frame shows.
+QRectF line_clip(const PixelRect& f) {
+  return {f.x, f.y, f.width + 1.0, f.height + 1.0};
+}
 
 QColor qt_colour(Colour colour) {
   return QColor(colour.red, colour.green, colour.blue);
@@ -21,36 +24,6 @@ QPen thin_pen(QColor colour) {
   pen.setCosmetic(true);
   pen.setWidth(1);
   return pen;
-}
-
-void draw_runs(QPainter& painter, const QPolygonF& polygon, const std::vector<std::size_t>& run_ends,
-               QPointF shift) {
-  painter.translate(shift);
-  std::size_t start = 0;
-  for (std::size_t end : run_ends) {
-    painter.drawPolyline(polygon.constData() + start, static_cast<int>(end - start));
-    start = end;
-  }
-  painter.translate(-shift);
-}
-
-// Draws the runs of `scratch.path`, `width` device pixels wide. A wide line is drawn as one-pixel
-// polylines shifted by whole device pixels across and along, which costs a few thin polylines
-// instead of a stroked outline.
-void draw_path(QPainter& painter, PaintScratch& scratch, double width, double device_ratio) {
-  QPolygonF& polygon = scratch.polygon;
-  polygon.resize(static_cast<qsizetype>(scratch.path.points.size()));
-  QPointF* out = polygon.data();
-  for (const PixelPoint& p : scratch.path.points) *out++ = QPointF(p.x, p.y);
-  const int passes = width > kThinLine ? static_cast<int>(std::lround(width)) : 1;
-  const int first = -(passes - 1) / 2;
-  const auto step = [device_ratio](int k) { return static_cast<double>(k) / device_ratio; };
-  for (int k = first; k < first + passes; ++k) {
-    draw_runs(painter, polygon, scratch.path.run_ends, QPointF(step(k), 0));
-  }
-  for (int k = first; k < first + passes; ++k) {
-    if (k != 0) draw_runs(painter, polygon, scratch.path.run_ends, QPointF(0, step(k)));
-  }
 }
 
 // A path made only of horizontal and vertical pieces is moved onto whole device pixels and drawn
@@ -70,12 +43,10 @@ void paint_line(QPainter& painter, const Line& line, const AxisMap& x_map, const
                 const PixelRect& frame, double dpi, PaintScratch& scratch) {
   const LineStyle& style = line.style();
   const double device_ratio = painter.device()->devicePixelRatioF();
-  const double width = style.linewidth * dpi / 72.0 * device_ratio;  // device pixels
-  QColor colour = qt_colour(style.color);
+  LineInk ink{qt_colour(style.color), style.linewidth * dpi / 72.0 * device_ratio, style.antialiased};
   // A line thinner than a pixel is drawn one pixel wide with as much less ink.
-  if (style.antialiased && width < 1.0) colour.setAlphaF(static_cast<float>(std::max(width, 0.1)));
-  painter.setPen(thin_pen(colour));
-  painter.setRenderHint(QPainter::Antialiasing, style.antialiased);
+  if (style.antialiased && ink.width < 1.0)
+    ink.colour.setAlphaF(static_cast<float>(std::max(ink.width, 0.1)));
   if (line.kind() == LineKind::kHorizontal) {
     const double left = y_map.to_pixel(line.ydata().front());
     const double right = y_map.to_pixel(line.ydata().back());
@@ -87,8 +58,8 @@ void paint_line(QPainter& painter, const Line& line, const AxisMap& x_map, const
   } else {
     build_line_path(line.xdata(), line.ydata(), x_map, y_map, scratch.path);
   }
-  if (snap_to_pixels(scratch.path, device_ratio)) painter.setRenderHint(QPainter::Antialiasing, false);
-  draw_path(painter, scratch, width, device_ratio);
+  if (snap_to_pixels(scratch.path, device_ratio)) ink.antialiased = ink.fill_dense = false;
+  draw_line_path(painter, scratch, ink, line_clip(frame));
 }
 
 void paint_grid(QPainter& painter, const Axes& axes, const AxesPlacement& placement, const AxisMap& x_map,
@@ -255,8 +226,7 @@ void paint_axes(QPainter& painter, const Axes& axes, const AxesPlacement& placem
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   paint_grid(painter, axes, placement, x_map, y_map);
-  // Lines stay inside the frame; the clip is one pixel larger so a line on the frame shows.
-  painter.setClipRect(QRectF(f.x, f.y, f.width + 1.0, f.height + 1.0));
+  painter.setClipRect(line_clip(f));
   for (const auto& line : axes.lines()) paint_line(painter, *line, x_map, y_map, f, placement.dpi, scratch);
   painter.setClipping(false);
   painter.setRenderHint(QPainter::Antialiasing, false);

@@ -1,10 +1,9 @@
 #pragma once
 // Paints one axes into its frame: grid, lines, frame, ticks, tick labels, axis labels and title.
 #include <QPainter>
-#include <QPolygonF>
 
 #include "ui/plot/axes_decoration.h"
-#include "ui/plot/line_path.h"
+#include "ui/plot/line_painter.h"
 
 namespace brenvix::plot {
 
@@ -17,13 +16,6 @@ struct AxesPlacement {
   double figure_width = 0.0;
   double pad = 0.0;  // the layout pad in pixels
   double dpi = 100.0;
-};
-
-// Buffers reused from one painting to the next, so that painting a line allocates nothing once
-// they have grown. Not shared between threads.
-struct PaintScratch {
-  LinePath path;
-  QPolygonF polygon;
 };
 
 void paint_axes(QPainter& painter, const Axes& axes, const AxesPlacement& placement, const PlotFonts& fonts,

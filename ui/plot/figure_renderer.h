@@ -27,6 +27,10 @@ class FigureRenderer {
   // texts of its axes as they are now, and between neighbouring rows, at `size` pixels.
   SubplotParams tight_params(const Figure& figure, QSize size, const QFont& font);
 
+  // Which dense stretches of lines are filled column by column straight into the image; see
+  // DenseLines.
+  void set_dense_lines(DenseLines which) { scratch_.dense_lines = which; }
+
   // The frame of each row in the last drawing, top to bottom, in pixels of that drawing.
   const std::vector<PixelRect>& frames() const { return frames_; }
   // Whether the last drawing can differ from the one before it only inside the frames of its
