@@ -84,9 +84,10 @@ SubplotParams FigureRenderer::tight_params(const Figure& figure, QSize size, con
 
 FigureRenderer::Surroundings FigureRenderer::surroundings(const Figure& figure, QSize size,
                                                           const QFont& font) const {
-  Surroundings now{size, font, figure.layout_pad(), figure.options().dpi, frames_, ticks_, {}, {}};
+  Surroundings now{size, font, figure.layout_pad(), figure.options().dpi, frames_, ticks_, {}, {}, {}};
   for (int row = 0; row < figure.rows(); ++row) {
     const Axes& axes = figure.axes(row);
+    now.limits.insert(now.limits.end(), {axes.get_xlim(), axes.get_ylim()});
     now.texts.insert(now.texts.end(), {axes.get_title(), axes.get_xlabel(), axes.get_ylabel()});
     now.shown.push_back(axes.get_visible());
     now.shown.push_back(labels_when_painting(figure, row));

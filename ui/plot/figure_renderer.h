@@ -52,6 +52,7 @@ class FigureRenderer {
     double dpi = 0.0;
     std::vector<PixelRect> frames;
     std::vector<AxesTicks> ticks;
+    std::vector<Range> limits;       // x then y view limits of each row: where the ticks stand
     std::vector<std::string> texts;  // title, x label, y label of each row
     std::vector<bool> shown;         // each row's visibility, then whether it shows x tick labels
     bool operator==(const Surroundings&) const = default;

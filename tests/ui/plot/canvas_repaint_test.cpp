@@ -110,6 +110,13 @@ TEST_F(CanvasRepaint, AChangeAroundTheFrameShowsTheWholeCanvas) {
          ax.relim();
          ax.autoscale_view(false, true);
        }},
+      {"y range with the same ticks",
+       [&](Axes& ax, Line& line) {
+         // A little taller: the same tick values, each at another height.
+         line.set_data(x_, wave(53.0));
+         ax.relim();
+         ax.autoscale_view(false, true);
+       }},
       {"hidden", [](Axes& ax, Line&) { ax.set_visible(false); }},
   };
   for (const WholeCase& c : cases) {
