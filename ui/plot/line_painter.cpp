@@ -136,7 +136,7 @@ class SpanFiller {
                ink_);
     uchar* const top = bits_ + static_cast<qsizetype>(column) * 4;
     for (const InkRun& run : ink_.runs) {
-      const auto alpha = static_cast<unsigned>(std::clamp(run.ink, 0.0, 1.0) * 256.0 + 0.5);
+      const auto alpha = static_cast<unsigned>(std::lround(std::clamp(run.ink, 0.0, 1.0) * 256.0));
       const int from = std::max(run.from, clip_.top());
       const int to = std::min(run.to, clip_.bottom());
       if (alpha == 0 || from > to) continue;
