@@ -62,16 +62,19 @@ void PlotColumnCache::drop_oldest_row() {
   PlotRow& oldest = rows_[rows_begin_++];
   if (holds(oldest)) ++values_begin_;
   oldest.reset();
-  // The spent slots are given back once they are the larger part, so dropping stays O(1) a row.
-  if (rows_begin_ > 1024 && rows_begin_ > rows_.size() / 2) {
-    rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(rows_begin_));
-    rows_begin_ = 0;
-    values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(values_begin_));
-    values_begin_ = 0;
-  }
+}
+
+void PlotColumnCache::compact() {
+  rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(rows_begin_));
+  rows_begin_ = 0;
+  values_.erase(values_.begin(), values_.begin() + static_cast<std::ptrdiff_t>(values_begin_));
+  values_begin_ = 0;
 }
 
 void PlotColumnCache::append_newer(const PlotRowRing& rows, std::size_t from) {
+  // The slots of dropped rows are reused before the vectors grow: moving the rows down costs less
+  // than growing into a copy twice as large.
+  if (rows_.size() + (rows.size() - from) > rows_.capacity() && rows_begin_ >= rows_.size() / 4) compact();
   for (std::size_t i = from; i < rows.size(); ++i) {
     if (holds(rows[i])) values_.push_back(value(rows[i]));
     rows_.push_back(rows[i]);
@@ -91,9 +94,11 @@ void PlotColumnCache::extend_older(const PlotRowRing& rows, std::size_t count) {
   if (next == 0 || values().size() >= count) return;
   std::vector<PlotRow> older;
   std::vector<double> older_values;
+  // Room for the rows that come next too, so that the following appends do not copy the cache.
   const std::size_t lacking = std::min(next, count - values().size());
-  older.reserve(lacking + cached_rows());
-  older_values.reserve(lacking + values().size());
+  const std::size_t room = (lacking + cached_rows()) / 4 + 1024;
+  older.reserve(lacking + cached_rows() + room);
+  older_values.reserve(lacking + values().size() + room);
   while (next > 0 && values().size() + older_values.size() < count) {
     const PlotRow& row = rows[--next];
     if (holds(row)) older_values.push_back(value(row));

@@ -42,6 +42,7 @@ class PlotColumnCache {
   // front); else -1.
   std::ptrdiff_t aligned_end(const PlotRowRing& rows, std::size_t newer_below) const;
   void drop_oldest_row();
+  void compact();  // moves the cached rows and values to the front of their vectors
   void append_newer(const PlotRowRing& rows, std::size_t from);
   void extend_older(const PlotRowRing& rows, std::size_t count);
   void trim_to(std::size_t count);

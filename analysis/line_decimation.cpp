@@ -92,28 +92,29 @@ std::vector<std::size_t> even_line_kept_points(std::span<const double> y, std::s
   const auto column_start = [&](std::size_t c) { return (c * steps + columns - 1) / columns; };
   kept.reserve(4 * columns + 16);
   ColumnPicks open;
+  double low = 0.0, high = 0.0;  // the values at open.low and open.high
   bool in_gap = false;
-  std::size_t column = 0;
-  std::size_t next_start = column_start(1);
   const std::size_t n = std::min(y.size(), length);
-  for (std::size_t i = 0; i < n; ++i) {
-    while (i >= next_start) next_start = column_start(++column + 1);
-    if (!std::isfinite(y[i])) {
-      if (open.column >= 0) emit(open, kept);
-      open.column = -1;
-      if (!in_gap) kept.push_back(i);
-      in_gap = true;
-      continue;
+  for (std::size_t column = 0, i = 0; i < n; ++column) {
+    const std::size_t end = std::min(column_start(column + 1), n);
+    for (; i < end; ++i) {
+      const double v = y[i];
+      if (!std::isfinite(v)) {
+        if (open.column >= 0) emit(open, kept);
+        open.column = -1;
+        if (!in_gap) kept.push_back(i);
+        in_gap = true;
+      } else if (open.column != static_cast<std::int64_t>(column)) {
+        if (open.column >= 0) emit(open, kept);
+        open = {static_cast<std::int64_t>(column), i, i, i, i};
+        low = high = v;
+        in_gap = false;
+      } else {
+        if (v < low) low = v, open.low = i;
+        if (v > high) high = v, open.high = i;
+        open.last = i;
+      }
     }
-    in_gap = false;
-    if (static_cast<std::int64_t>(column) != open.column) {
-      if (open.column >= 0) emit(open, kept);
-      open = {static_cast<std::int64_t>(column), i, i, i, i};
-      continue;
-    }
-    if (y[i] < y[open.low]) open.low = i;
-    if (y[i] > y[open.high]) open.high = i;
-    open.last = i;
   }
   if (open.column >= 0) emit(open, kept);
   if (n < length && !in_gap) kept.push_back(n);  // the missing values after y: one break

@@ -20,10 +20,10 @@
 namespace brenvix {
 namespace {
 
+using test::same_values;
 using testing::ring_of;
 using testing::row_of;
 using testing::rows_of;
-using test::same_values;
 
 ::testing::AssertionResult matches_gather(PlotColumnCache& cache, const PlotRowRing& rows, long long column,
                                           std::size_t count) {
