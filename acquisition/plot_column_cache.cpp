@@ -26,15 +26,18 @@ void PlotColumnCache::sync(const PlotRowRing& rows, long long column, std::size_
     column_ = column;
   }
   // When nothing lines up, or the rows added since may fill the window alone, the window is read
-  // afresh from the newest row backwards, so that rows it does not reach are never read.
+  // afresh from the newest row backwards, so that rows it does not reach are never read. So it is
+  // when the list dropped many rows from its front (Max Lines lowered): the cache may hold the
+  // last reference to them, and reset() frees them off this thread.
   const std::ptrdiff_t end = aligned_end(rows, count);
-  if (end < 0) {
+  const auto kept = static_cast<std::size_t>(end + 1);
+  if (end < 0 || cached_rows() > kept + kFreeOffThreadSlots) {
     reset();
     column_ = column;
   } else {
     // Rows the list dropped from its front since the last sync leave the cache too.
-    while (cached_rows() > static_cast<std::size_t>(end) + 1) drop_oldest_row();
-    append_newer(rows, static_cast<std::size_t>(end) + 1);
+    while (cached_rows() > kept) drop_oldest_row();
+    append_newer(rows, kept);
     trim_to(count);
   }
   extend_older(rows, count);

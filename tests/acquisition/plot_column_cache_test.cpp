@@ -96,12 +96,14 @@ class RandomRows {
 TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     RandomRows source(seed);
-    PlotRowRing rows(static_cast<std::size_t>(source.pick(1, 300)));
+    // Every eighth stream is long, so that rows dropped by the thousand meet the cache too.
+    const int scale = seed % 8 == 0 ? 16 : 1;
+    PlotRowRing rows(static_cast<std::size_t>(source.pick(1, 300 * scale)));
     PlotColumnCache cache;
     TriggerSweep trigger;
     trigger.set_trigger_threshold(0.0);
     long long column = 1;
-    std::size_t count = static_cast<std::size_t>(source.pick(1, 200));
+    std::size_t count = static_cast<std::size_t>(source.pick(1, 200 * scale));
     const auto check = [&](const std::string& step) {
       ASSERT_TRUE(matches_gather(cache, rows, column, count)) << "seed " << seed << ", after " << step;
     };
@@ -110,7 +112,7 @@ TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
       std::string name;
       if (op < 55) {
         name = "appends";
-        for (int n = source.pick(1, 40); n > 0; --n) {
+        for (int n = source.pick(1, 40 * scale); n > 0; --n) {
           const PlotRow row = source.row();
           if (trigger.trigger_enabled() && column >= 0) {
             trigger.record_row(row, static_cast<std::size_t>(column), static_cast<long long>(count), rows,
@@ -121,7 +123,7 @@ TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
         }
       } else if (op < 63) {
         name = "Max Lines changed";
-        rows.set_bound(static_cast<std::size_t>(source.pick(0, 300)));
+        rows.set_bound(static_cast<std::size_t>(source.pick(0, 300 * scale)));
       } else if (op < 68) {
         name = "Clear Data";
         rows.clear();
@@ -136,7 +138,7 @@ TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
         column = source.pick(-1, 2);
       } else if (op < 90) {
         name = "window changed";
-        count = static_cast<std::size_t>(source.pick(0, 250));
+        count = static_cast<std::size_t>(source.pick(0, 250 * scale));
       } else {
         name = "trigger switched";
         if (trigger.trigger_enabled() || column < 0) {
