@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace brenvix {
 namespace {
@@ -24,7 +25,7 @@ void emit(const ColumnPicks& c, std::vector<std::size_t>& kept) {
 }
 
 // Which points of the line to keep, in order.
-std::vector<std::size_t> kept_points(const std::vector<double>& x, const std::vector<double>& y,
+std::vector<std::size_t> kept_points(std::span<const double> x, std::span<const double> y,
                                      std::size_t columns, bool log_x) {
   const auto position = [log_x](double v) { return log_x ? std::log10(v) : v; };
   const double start = position(x.front());
@@ -56,12 +57,17 @@ std::vector<std::size_t> kept_points(const std::vector<double>& x, const std::ve
   return kept;
 }
 
+// Whether a line of `x` gets reduced at all.
+bool reducible(std::span<const double> x, std::span<const double> y, std::size_t columns, bool log_x) {
+  if (x.size() <= kDecimateAbove || x.size() != y.size() || columns == 0) return false;
+  const double span = log_x ? std::log10(x.back()) - std::log10(x.front()) : x.back() - x.front();
+  return std::isfinite(span) && span > 0.0;
+}
+
 }  // namespace
 
 void decimate_line(std::vector<double>& x, std::vector<double>& y, std::size_t columns, bool log_x) {
-  if (x.size() <= kDecimateAbove || x.size() != y.size() || columns == 0) return;
-  const double span = log_x ? std::log10(x.back()) - std::log10(x.front()) : x.back() - x.front();
-  if (!std::isfinite(span) || !(span > 0.0)) return;
+  if (!reducible(x, y, columns, log_x)) return;
   const std::vector<std::size_t> kept = kept_points(x, y, columns, log_x);
   for (std::size_t k = 0; k < kept.size(); ++k) {
     x[k] = x[kept[k]];
@@ -71,6 +77,48 @@ void decimate_line(std::vector<double>& x, std::vector<double>& y, std::size_t c
   y.resize(kept.size());
   x.shrink_to_fit();
   y.shrink_to_fit();
+}
+
+std::vector<std::size_t> even_line_kept_points(std::span<const double> y, std::size_t length,
+                                               std::size_t columns) {
+  std::vector<std::size_t> kept;
+  if (length < 2 || columns == 0) {
+    for (std::size_t i = 0; i < length; ++i) kept.push_back(i);
+    return kept;
+  }
+  // Point i lies in column floor(i * columns / (length - 1)); column c starts at the first i with
+  // i * columns >= c * (length - 1), worked out in whole numbers so no rounding moves a border.
+  const std::size_t steps = length - 1;
+  const auto column_start = [&](std::size_t c) { return (c * steps + columns - 1) / columns; };
+  kept.reserve(4 * columns + 16);
+  ColumnPicks open;
+  double low = 0.0, high = 0.0;  // the values at open.low and open.high
+  bool in_gap = false;
+  const std::size_t n = std::min(y.size(), length);
+  for (std::size_t column = 0, i = 0; i < n; ++column) {
+    const std::size_t end = std::min(column_start(column + 1), n);
+    for (; i < end; ++i) {
+      const double v = y[i];
+      if (!std::isfinite(v)) {
+        if (open.column >= 0) emit(open, kept);
+        open.column = -1;
+        if (!in_gap) kept.push_back(i);
+        in_gap = true;
+      } else if (open.column != static_cast<std::int64_t>(column)) {
+        if (open.column >= 0) emit(open, kept);
+        open = {static_cast<std::int64_t>(column), i, i, i, i};
+        low = high = v;
+        in_gap = false;
+      } else {
+        if (v < low) low = v, open.low = i;
+        if (v > high) high = v, open.high = i;
+        open.last = i;
+      }
+    }
+  }
+  if (open.column >= 0) emit(open, kept);
+  if (n < length && !in_gap) kept.push_back(n);  // the missing values after y: one break
+  return kept;
 }
 
 }  // namespace brenvix

@@ -9,6 +9,7 @@
 // them is kept, so the line breaks in the same places. Pure; runs on the analysis worker, so that
 // the GUI thread draws a bounded number of points however many values there are.
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace brenvix {
@@ -22,5 +23,14 @@ inline constexpr std::size_t kDecimateAbove = 16384;
 // at least twice the axes' width in pixels. Lines of at most kDecimateAbove points, lines whose x
 // range is not finite and a `columns` of 0 are left alone. x and y must be equally long.
 void decimate_line(std::vector<double>& x, std::vector<double>& y, std::size_t columns, bool log_x = false);
+
+// The same choice for a line over `length` evenly spaced x positions (the i-th at i steps from the
+// first), with y[i] at position i and no value (NaN) at the positions from y.size() on: the
+// positions of the points kept, ascending, at most four in each of `columns` even columns, plus
+// the first of each run of non-finite values. A line of fewer than two positions, or a `columns`
+// of 0, keeps every position. Every line is reduced, however short; callers leave short ones
+// alone.
+std::vector<std::size_t> even_line_kept_points(std::span<const double> y, std::size_t length,
+                                               std::size_t columns);
 
 }  // namespace brenvix

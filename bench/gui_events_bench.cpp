@@ -1,11 +1,11 @@
 // GUI-thread events at the largest values a settings file may hold (Max Lines 10,000,000, Plot
 // Samples of a million and more), through the application object on the offscreen platform, shown
 // with its Plot tab: Max Lines lowered to 10 with the plot rows full, Plot Samples raised and
-// lowered, the edge trigger over a huge window, a storm of label lines in one tick, Save Data and
-// Clear Data with millions of history lines. Each case reports the GUI thread's busy time of its
-// events (an iteration's time is its longest event; each event's counter is its longest over the
-// iterations, in ms) and the peak resident set from the case's start (peak_rss_mb). Run one case
-// at a time with --benchmark_filter: the largest ones hold over a gigabyte.
+// lowered, the time plot redrawn while rows flow at Plot Samples of millions, the edge trigger over a huge
+// window, a storm of label lines in one tick, Save Data and Clear Data with millions of history lines. Each
+// case reports the GUI thread's busy time of its events (an iteration's time is its longest event; each
+// event's counter is its longest over the iterations, in ms) and the peak resident set from the case's start
+// (peak_rss_mb). Run one case at a time with --benchmark_filter: the largest ones hold over a gigabyte.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -146,6 +146,32 @@ BENCHMARK(BM_PlotSamplesChanged)
     ->Arg(1'000'000)
     ->Arg(4'000'000)
     ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Data flowing at Plot Samples `samples` over as many rows: each iteration appends a tick of 200
+// rows and redraws the time plot, as the pump does every PLOT_UPDATE_INTERVAL_MS. The first
+// redraw over the rows (first_redraw_ms) is reported apart.
+void BM_LiveRedraw(benchmark::State& state) {
+  bench::reset_peak();
+  const auto samples = state.range(0);
+  Window window(10'000'000, samples, static_cast<std::size_t>(samples));
+  SerialPlotter& app = *window.app;
+  const double first = event_ms([&] { app.update_plot(); });
+  for (auto _ : state) {
+    window.fill_rows(200);
+    const double redraw = event_ms([&] {
+      app.last_plot_update = 0;
+      app.update_plot();
+    });
+    report(state, {{"redraw_ms", redraw}});
+    state.counters["first_redraw_ms"] = first;
+  }
+}
+BENCHMARK(BM_LiveRedraw)
+    ->Arg(1'000'000)
+    ->Arg(4'000'000)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

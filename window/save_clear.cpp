@@ -111,6 +111,7 @@ void SerialPlotter::clear_data() {
   try {
     clear_off_thread(plot_data);  // millions of rows take longer to free than the window may wait
     clear_off_thread(raw_plot_data);
+    plot_column_values_.reset();
     trigger.clear();  // a trigger that is on is armed again, with nothing recorded
     ax->clear();
     plot_line.reset();

@@ -40,6 +40,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -50,6 +51,7 @@
 #include "acquisition/config_file.h"
 #include "acquisition/history_rebuild.h"
 #include "acquisition/line_queue.h"
+#include "acquisition/plot_column_cache.h"
 #include "acquisition/plot_row.h"
 #include "acquisition/port_slot.h"
 #include "acquisition/reader_thread.h"
@@ -430,13 +432,19 @@ class SerialPlotter : public QObject {
   // there is a job, hands it to the analysis worker.
   void start_analysis(AnalysisView view, AnalysisJob job);
   // The steps of a time-plot redraw (window/time_plot.cpp).
-  void draw_time_plot_line(bool use_time_axis);
-  void draw_trigger_marks();
+  // `y`: the window's values, oldest first, as many as the time axis covers at most.
+  void draw_time_plot_line(std::span<const double> y, bool use_time_axis);
+  void draw_trigger_marks(std::span<const double> y);
+  // Gives the time plot's line the values `y` over time_axis.x_cache, thinned to what the canvas
+  // can show.
+  void set_time_plot_data(std::span<const double> y);
 
   std::unique_ptr<Dialogs> dialogs_;
   OneShotTimers* timers_ = nullptr;
   TimeStampFormatter time_stamps_;
-  std::vector<double> parse_values_;  // the parser's field values, reused from line to line
+  std::vector<double> parse_values_;     // the parser's field values, reused from line to line
+  PlotColumnCache plot_column_values_;   // the selected column of plot_data's newest rows
+  std::vector<double> plot_x_, plot_y_;  // the time plot's line as drawn, reused from redraw to redraw
   // Label lines still to come in the plot step's batch, and whether one that applied left its
   // redraw to a later one (window/parser.cpp).
   std::size_t later_label_lines_ = 0;
@@ -445,7 +453,6 @@ class SerialPlotter : public QObject {
   // The column box's list is behind `column_choices` until show_choice_list() (window/parser.cpp).
   bool choice_list_due_ = false;
   void show_choice_list();
-  std::vector<double> y_full_;  // the time plot's window, reused from redraw to redraw
   // The newest request of each view and the last number given out; a result is drawn only when
   // its number is still its view's newest. GUI thread only.
   std::array<std::uint64_t, kAnalysisViews> newest_analysis_{};

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "acquisition/sweep_gap.h"
-#include "analysis/column_window.h"
 #include "analysis/sampling_freq.h"
 #include "ui/any_text_spinbox.h"
 #include "ui/choice_combobox.h"
@@ -52,8 +51,9 @@ void SerialPlotter::update_plot() {
   if (!pass_rate_limit(last_plot_update, min_plot_interval, clock_ms())) return;
   // The newest values of the column among the rows long enough to hold it (one suffices to tell
   // whether there are any when the window has no room for a value).
-  const std::vector<double> y =
-      column_window(plot_data, *plot_column, static_cast<std::size_t>(std::max(1LL, plot_sample_size)));
+  plot_column_values_.sync(plot_data, *plot_column,
+                           static_cast<std::size_t>(std::max(1LL, plot_sample_size)));
+  const std::span<const double> y = plot_column_values_.values();
   if (y.empty()) return;
   // Fs as it reads now, applied or not; the time axis needs a positive one.
   const double fs = fs_as_read(sampling_freq_var->get());
@@ -64,16 +64,19 @@ void SerialPlotter::update_plot() {
   // It returns quietly rather than failing: a failed redraw would end the pump's plot step and
   // drop the rest of the batch's rows.
   if (plot_sample_size < 1) return;
-  fill_window(y, covered, y_full_);
-  draw_time_plot_line(use_time_axis);
-  draw_trigger_marks();
+  draw_time_plot_line(y.first(std::min(y.size(), covered)), use_time_axis);
+  draw_trigger_marks(y.first(std::min(y.size(), covered)));
   ax->set_title("Plot of " + column_var->get());
   canvas->draw_idle();
   refresh_shown_analysis_view();
 }
 
-void SerialPlotter::draw_time_plot_line(bool use_time_axis) {
-  const std::vector<double>& x = time_axis.x_cache;
+void SerialPlotter::set_time_plot_data(std::span<const double> y) {
+  window_line(time_axis.x_cache, y, line_columns(*canvas), plot_x_, plot_y_);
+  plot_line->set_data(plot_x_, plot_y_);
+}
+
+void SerialPlotter::draw_time_plot_line(std::span<const double> y, bool use_time_axis) {
   const auto set_x_axis = [&] {
     // The x range never follows the data.
     ax->set_xlim(0.0, last_position(plot_sample_size, use_time_axis, time_axis.fs));
@@ -81,29 +84,32 @@ void SerialPlotter::draw_time_plot_line(bool use_time_axis) {
   };
   if (!plot_line) {
     // Adding the line fits the y range to it.
-    plot_line = ax->plot(x, y_full_, plot::LineStyle{plot::colours::kTabBlue, 1.5, /*antialiased=*/false});
+    window_line(time_axis.x_cache, y, line_columns(*canvas), plot_x_, plot_y_);
+    plot_line =
+        ax->plot(plot_x_, plot_y_, plot::LineStyle{plot::colours::kTabBlue, 1.5, /*antialiased=*/false});
     set_x_axis();
     ax->set_ylabel("Value");
     return;
   }
   set_x_axis();
-  plot_line->set_data(x, y_full_);
+  set_time_plot_data(y);
   ax->relim();
   ax->autoscale_view(/*scalex=*/false, /*scaley=*/true);
 }
 
-void SerialPlotter::draw_trigger_marks() {
+void SerialPlotter::draw_trigger_marks(std::span<const double> y) {
   const auto window = static_cast<std::size_t>(std::max(0LL, plot_sample_size));
   if (trigger.trigger_enabled() && trigger.shows_sweep_gap(plot_data.size(), plot_sample_size)) {
     // While a sweep fills the window, a short gap at the write position tells new from old; the
     // y range was fitted before the gap, so the blanked values still count for it.
-    std::vector<double> y_masked = y_full_;
+    std::vector<double> y_masked;
+    fill_window(y, time_axis.x_cache.size(), y_masked);
     for (const IndexRange& range : sweep_gap(trigger.trigger_sweep_position(), window)) {
       for (std::size_t i = range.begin; i < range.end && i < y_masked.size(); ++i) {
         y_masked[i] = std::numeric_limits<double>::quiet_NaN();
       }
     }
-    plot_line->set_data(time_axis.x_cache, y_masked);
+    set_time_plot_data(y_masked);
   }
   if (trigger.trigger_enabled()) {
     const double level[] = {trigger.trigger_threshold(), trigger.trigger_threshold()};

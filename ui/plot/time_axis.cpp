@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "analysis/line_decimation.h"
+
 namespace brenvix {
 namespace {
 
@@ -43,6 +45,23 @@ double last_position(long long length, bool use_time_axis, double fs) {
 void fill_window(std::span<const double> values, std::size_t covered, std::vector<double>& out) {
   out.assign(covered, std::numeric_limits<double>::quiet_NaN());
   std::copy_n(values.begin(), std::min(values.size(), covered), out.begin());
+}
+
+void window_line(std::span<const double> x, std::span<const double> values, std::size_t columns,
+                 std::vector<double>& x_out, std::vector<double>& y_out) {
+  constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+  if (values.size() <= kDecimateAbove) {
+    x_out.assign(x.begin(), x.end());
+    fill_window(values, x.size(), y_out);
+    return;
+  }
+  const std::vector<std::size_t> kept = even_line_kept_points(values, x.size(), columns);
+  x_out.resize(kept.size());
+  y_out.resize(kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    x_out[k] = x[kept[k]];
+    y_out[k] = kept[k] < values.size() ? values[kept[k]] : kMissing;
+  }
 }
 
 }  // namespace brenvix

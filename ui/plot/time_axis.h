@@ -41,4 +41,13 @@ double last_position(long long length, bool use_time_axis, double fs);
 // where the data end. `out` is reused between redraws.
 void fill_window(std::span<const double> values, std::size_t covered, std::vector<double>& out);
 
+// The time plot's line: `values` over the positions `x` (the covered entries), NaN at the
+// positions after the values, into `x_out` and `y_out` (their storage reused). A line of more
+// than kDecimateAbove values keeps only the points that give the same picture in `columns`
+// columns across x (at least twice the axes' width in pixels): the first, lowest, highest and
+// last of each column and the first of each run of missing values, so the same heights, ends,
+// breaks and data limits. Fewer values are drawn point by point.
+void window_line(std::span<const double> x, std::span<const double> values, std::size_t columns,
+                 std::vector<double>& x_out, std::vector<double>& y_out);
+
 }  // namespace brenvix
