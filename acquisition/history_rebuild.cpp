@@ -161,6 +161,10 @@ RebuiltRows rebuild_rows(const BlockRingSnapshot<std::string>& history, ColumnSt
   rebuilt.plot_data = PlotRowRing(plot_rows.begin(), plot_rows.end(), ring_bound(max_plot_buffer_size));
   rebuilt.raw_plot_data = PlotRowRing(std::move(parsed), ring_bound(max_plot_buffer_size));
   rebuilt.columns = std::move(columns);
+  if (rebuilt.columns.plot_column && !stop.stop_requested()) {
+    rebuilt.column_values.sync(rebuilt.plot_data, *rebuilt.columns.plot_column,
+                               static_cast<std::size_t>(std::max(1LL, plot_sample_size)));
+  }
   return rebuilt;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "acquisition/column_names.h"
+#include "acquisition/plot_column_cache.h"
 #include "acquisition/plot_row.h"
 #include "containers/block_ring.h"
 #include "containers/bounded_ring.h"
@@ -58,6 +59,9 @@ struct RebuiltRows {
   PlotRowRing raw_plot_data;  // the newest `max_plot_buffer_size` rows, bound the same
   ColumnState columns;
   bool label_replayed = false;  // a label line with content changed the names or the selection
+  // The selected column's values of `plot_data`'s newest `plot_sample_size` rows, read here so that
+  // the first redraw after the install does not read every row.
+  PlotColumnCache column_values;
 };
 
 // The whole rebuild of the rows from `history`, starting from `columns`; any thread. After a stop

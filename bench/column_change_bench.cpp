@@ -103,12 +103,12 @@ double install_when_done(brenvix::SerialPlotter& app) {
 }
 
 // Choosing another column with `state.range(0)` history lines (Max Lines as large), Plot Samples
-// 10,000. The time per iteration runs until the new rows are drawn. Counters, in ms per change:
+// `state.range(1)`. The time per iteration runs until the new rows are drawn. Counters, in ms per change:
 // the GUI thread's time in the handler and in the install step (a short history is rebuilt in
 // the handler, so its install is 0).
 void BM_ColumnChange(benchmark::State& state) {
   const long long lines = state.range(0);
-  Window window = make_window(lines, 10'000);
+  Window window = make_window(lines, state.range(1));
   fill_history(*window.app, lines);
   const double before = status_mb("VmRSS");
   reset_peak();
@@ -142,9 +142,10 @@ void BM_ColumnChange(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_ColumnChange)
-    ->Arg(10'000)
-    ->Arg(1'000'000)
-    ->Arg(10'000'000)
+    ->Args({10'000, 10'000})
+    ->Args({1'000'000, 10'000})
+    ->Args({1'000'000, 1'000'000})
+    ->Args({10'000'000, 10'000})
     ->Iterations(5)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

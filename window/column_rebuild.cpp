@@ -66,6 +66,10 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
     if (rebuilt->label_replayed) show_column_state(rebuilt->columns);
     old.push_back(std::exchange(plot_data, std::move(rebuilt->plot_data)));
     old.push_back(std::exchange(raw_plot_data, std::move(rebuilt->raw_plot_data)));
+    // The column's values read on the worker; the cache of the replaced rows is freed off this
+    // thread first.
+    plot_column_values_.reset();
+    plot_column_values_ = std::move(rebuilt->column_values);
     // Max Lines changed while the rows were rebuilt: they are cut as that change cut the rows.
     const std::size_t bound = ring_bound(max_plot_buffer_size);
     if (plot_data.bound() != bound) {
