@@ -60,23 +60,7 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
   pending_rebuild_.reset();
   const std::optional<LaterChoice> later = std::exchange(choice_after_rebuild_, std::nullopt);
   std::vector<PlotRowRing> old;
-  if (rebuilt) {
-    // One show of the state the last replayed label line left, and one redraw below, leave the
-    // names, selection and picture that showing each label line's state would.
-    if (rebuilt->label_replayed) show_column_state(rebuilt->columns);
-    old.push_back(std::exchange(plot_data, std::move(rebuilt->plot_data)));
-    old.push_back(std::exchange(raw_plot_data, std::move(rebuilt->raw_plot_data)));
-    // The column's values read on the worker; the cache of the replaced rows is freed off this
-    // thread first.
-    plot_column_values_.reset();
-    plot_column_values_ = std::move(rebuilt->column_values);
-    // Max Lines changed while the rows were rebuilt: they are cut as that change cut the rows.
-    const std::size_t bound = ring_bound(max_plot_buffer_size);
-    if (plot_data.bound() != bound) {
-      plot_data.set_bound(bound);
-      if (raw_plot_data.size() <= bound) raw_plot_data.set_bound(bound);
-    }
-  }
+  if (rebuilt) old = take_rebuilt_rows(*rebuilt);
   draw_rebuilt_rows();
   if (later) {
     column_var->set(later->text);
@@ -91,6 +75,26 @@ void SerialPlotter::install_rebuild(std::uint64_t request, std::shared_ptr<Rebui
   // slow the drawing above. The column state's names may be many too.
   free_off_thread(
       std::make_shared<Released>(std::move(old), std::move(rebuilt), std::exchange(rebuild_history_, {})));
+}
+
+std::vector<PlotRowRing> SerialPlotter::take_rebuilt_rows(RebuiltRows& rebuilt) {
+  // One show of the state the last replayed label line left, and one redraw after, leave the
+  // names, selection and picture that showing each label line's state would.
+  if (rebuilt.label_replayed) show_column_state(rebuilt.columns);
+  std::vector<PlotRowRing> old;
+  old.push_back(std::exchange(plot_data, std::move(rebuilt.plot_data)));
+  old.push_back(std::exchange(raw_plot_data, std::move(rebuilt.raw_plot_data)));
+  // The column's values read on the worker; the cache of the replaced rows is freed off this
+  // thread first.
+  plot_column_values_.reset();
+  plot_column_values_ = std::move(rebuilt.column_values);
+  // Max Lines changed while the rows were rebuilt: they are cut as that change cut the rows.
+  const std::size_t bound = ring_bound(max_plot_buffer_size);
+  if (plot_data.bound() != bound) {
+    plot_data.set_bound(bound);
+    if (raw_plot_data.size() <= bound) raw_plot_data.set_bound(bound);
+  }
+  return old;  // the rows replaced, to be freed off this thread after the drawing
 }
 
 void SerialPlotter::drop_rebuild() {

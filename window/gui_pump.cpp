@@ -37,6 +37,21 @@ void release(Batch&& batch) {
   QTimer::singleShot(0, [owned]() mutable { free_off_thread(std::move(owned)); });
 }
 
+// The lines of `batch` from `from` on as shown, each with the time stamp of now when `stamped`.
+std::vector<std::string> shown_lines(const LineBatch& batch, std::size_t from, bool stamped,
+                                     TimeStampFormatter& time_stamps) {
+  std::vector<std::string> shown(batch.size() - from);
+  for (std::size_t i = from; i < batch.size(); ++i) {
+    std::string& line = shown[i - from];
+    if (stamped) {
+      line.reserve(16 + batch.line(i).size());
+      time_stamps.append_prefix(std::chrono::system_clock::now(), line);
+    }
+    line += batch.line(i);
+  }
+  return shown;
+}
+
 }  // namespace
 
 void SerialPlotter::schedule_gui_update() {
@@ -63,16 +78,7 @@ void SerialPlotter::process_text_buffer() {
   const std::size_t history_from = batch.size() - std::min(batch.size(), full_text_history.bound());
   const KeptText kept = kept_text(batch, max_text_lines);
   const std::size_t from = std::min(history_from, kept.first_piece);
-  std::vector<std::string> shown(batch.size() - from);
-  const bool stamped = timestamp_var->get();
-  for (std::size_t i = from; i < batch.size(); ++i) {
-    std::string& line = shown[i - from];
-    if (stamped) {
-      line.reserve(16 + batch.line(i).size());
-      time_stamps_.append_prefix(std::chrono::system_clock::now(), line);
-    }
-    line += batch.line(i);
-  }
+  std::vector<std::string> shown = shown_lines(batch, from, timestamp_var->get(), time_stamps_);
   // The view copies what it shows; the history then takes the strings themselves, also when the
   // view failed, so that it holds every line either way.
   const auto store_history = [&] {
@@ -101,22 +107,7 @@ void SerialPlotter::process_plot_buffer() {
   show_choice_list();  // left waiting by a batch that an error ended
   later_label_lines_ = label_line_count(batch);
   label_redraw_due_ = false;
-  const std::size_t bound = ring_bound(max_plot_buffer_size);
-  // A bound too large for 4 * bound + 64 to fit holds any batch.
-  const bool every_line_counts = bound > (SIZE_MAX - 64) / 4 || batch.size() <= 4 * bound + 64;
-  if (trigger.trigger_enabled() || every_line_counts) {
-    for (std::size_t i = 0; i < batch.size(); ++i) process_line_for_plot(batch.line(i));
-  } else {
-    // A batch far longer than the rows kept (after a freeze): only the lines that can change
-    // anything are parsed, each once; the trigger, when on, needs every row.
-    for (const LineThatMatters& line : lines_that_matter(batch, bound, parse_values_)) {
-      if (line.row) {
-        process_plot_row(line.row);
-      } else {
-        process_line_for_plot(batch.line(line.index));
-      }
-    }
-  }
+  parse_plot_batch(batch);
   later_label_lines_ = 0;
   show_choice_list();
   if (std::exchange(label_redraw_due_, false)) {
@@ -125,6 +116,25 @@ void SerialPlotter::process_plot_buffer() {
     update_plot();
   }
   if (!plot_data_buffer.recycle(batch)) release(std::move(batch));  // storage back to the reader's queue
+}
+
+void SerialPlotter::parse_plot_batch(const LineBatch& batch) {
+  const std::size_t bound = ring_bound(max_plot_buffer_size);
+  // A bound too large for 4 * bound + 64 to fit holds any batch.
+  const bool every_line_counts = bound > (SIZE_MAX - 64) / 4 || batch.size() <= 4 * bound + 64;
+  if (trigger.trigger_enabled() || every_line_counts) {
+    for (std::size_t i = 0; i < batch.size(); ++i) process_line_for_plot(batch.line(i));
+    return;
+  }
+  // A batch far longer than the rows kept (after a freeze): only the lines that can change
+  // anything are parsed, each once; the trigger, when on, needs every row.
+  for (const LineThatMatters& line : lines_that_matter(batch, bound, parse_values_)) {
+    if (line.row) {
+      process_plot_row(line.row);
+    } else {
+      process_line_for_plot(batch.line(line.index));
+    }
+  }
 }
 
 void SerialPlotter::toggle_freeze() {

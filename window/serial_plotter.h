@@ -411,6 +411,7 @@ class SerialPlotter : public QObject {
   // rebuild worker, installs a result that is still wanted, forgets the one in flight.
   void start_rebuild();
   void install_rebuild(std::uint64_t request, std::shared_ptr<RebuiltRows> rebuilt);
+  std::vector<PlotRowRing> take_rebuilt_rows(RebuiltRows& rebuilt);  // returns the rows replaced
   void drop_rebuild();
   // A choice that starts no rebuild while one is pending (a name that maps to no column, or none)
   // comes after that rebuild: it is noted here and applied again once the rows are installed.
@@ -450,6 +451,7 @@ class SerialPlotter : public QObject {
   std::size_t later_label_lines_ = 0;
   bool label_redraw_due_ = false;
   void redraw_for_label_line();
+  void parse_plot_batch(const LineBatch& batch);  // every line, or those that matter (gui_pump.cpp)
   // The column box's list is behind `column_choices` until show_choice_list() (window/parser.cpp).
   bool choice_list_due_ = false;
   void show_choice_list();
