@@ -11,13 +11,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/offscreen_main.h"
+#include "bench/process_memory.h"
 #include "text/line_batch.h"
 #include "ui/choice_combobox.h"
 #include "ui/root_window.h"
@@ -31,21 +31,6 @@ void queue_line(brenvix::SerialPlotter& app, const std::string& line) {
   brenvix::LineBatch batch;
   batch.add_line(line);
   app.plot_data_buffer.append(batch);
-}
-
-// A line of /proc/self/status ("VmRSS", "VmHWM") in MB; 0 where there is none.
-double status_mb(const std::string& key) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with(key + ":")) return std::stod(line.substr(key.size() + 1)) / 1024.0;
-  }
-  return 0.0;
-}
-
-// Starts a new peak of the resident set (Linux: VmHWM restarts from the current size).
-void reset_peak() {
-  std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 struct Window {
@@ -110,8 +95,8 @@ void BM_ColumnChange(benchmark::State& state) {
   const long long lines = state.range(0);
   Window window = make_window(lines, state.range(1));
   fill_history(*window.app, lines);
-  const double before = status_mb("VmRSS");
-  reset_peak();
+  const double before = brenvix::bench::current_mb();
+  brenvix::bench::reset_peak();
   int column = 0;
   double handler_ms = 0.0;
   double install_ms = 0.0;
@@ -134,11 +119,11 @@ void BM_ColumnChange(benchmark::State& state) {
   state.counters["handler_worst_ms"] = handler_worst_ms;
   state.counters["install_worst_ms"] = install_worst_ms;
   state.counters["rss_before_MB"] = before;
-  state.counters["rss_after_MB"] = status_mb("VmRSS");
-  state.counters["rss_peak_MB"] = status_mb("VmHWM");
+  state.counters["rss_after_MB"] = brenvix::bench::current_mb();
+  state.counters["rss_peak_MB"] = brenvix::bench::peak_mb();
   // The replaced rows are freed on a thread of their own; their pages are given back soon after.
   std::this_thread::sleep_for(std::chrono::seconds(2));
-  state.counters["rss_settled_MB"] = status_mb("VmRSS");
+  state.counters["rss_settled_MB"] = brenvix::bench::current_mb();
   state.SetItemsProcessed(state.iterations() * lines);
 }
 BENCHMARK(BM_ColumnChange)
@@ -161,15 +146,15 @@ void BM_FirstRowOfManyFields(benchmark::State& state) {
     state.PauseTiming();
     Window window = make_window(1000, 1000);
     queue_line(*window.app, row);
-    before = status_mb("VmRSS");
-    reset_peak();
+    before = brenvix::bench::current_mb();
+    brenvix::bench::reset_peak();
     state.ResumeTiming();
     window.app->process_plot_buffer();
     QApplication::processEvents();  // what the new list costs the box once it is shown
     state.PauseTiming();
     state.counters["rss_before_MB"] = before;
-    state.counters["rss_after_MB"] = status_mb("VmRSS");
-    state.counters["rss_peak_MB"] = status_mb("VmHWM");
+    state.counters["rss_after_MB"] = brenvix::bench::current_mb();
+    state.counters["rss_peak_MB"] = brenvix::bench::peak_mb();
     window = Window{};
     state.ResumeTiming();
   }
