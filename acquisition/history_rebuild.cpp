@@ -32,11 +32,12 @@ template <class Entries>
 void parse_stretch(const Entries& entries, Stretch& stretch, const std::stop_token& stop) {
   try {
     std::vector<double> values;
+    PlotRowWriter rows;
     for (std::size_t i = stretch.first; i < stretch.last; ++i) {
       if ((i - stretch.first) % kEntriesPerStopCheck == 0 && stop.stop_requested()) return;
       const ParsedLine parsed = parse_line(cut_time_stamp_prefix(entries[i]), EmptyFields::drop, values);
       if (parsed.kind == LineKind::numeric) {
-        stretch.rows.push_back(make_plot_row(values));
+        stretch.rows.push_back(rows.add(values));
       } else if (parsed.kind == LineKind::label) {
         stretch.labels.push_back(i);
       }

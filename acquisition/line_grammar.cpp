@@ -38,8 +38,4 @@ ParsedLine parse_line(std::string_view line, EmptyFields empty_fields, std::vect
   return {LineKind::numeric, text};
 }
 
-PlotRow make_plot_row(const std::vector<double>& values) {
-  return std::make_shared<const std::vector<double>>(values);
-}
-
 }  // namespace brenvix

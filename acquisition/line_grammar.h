@@ -38,7 +38,4 @@ char choose_delimiter(std::string_view line);
 // kept by the caller between lines, so that its storage is reused.
 ParsedLine parse_line(std::string_view line, EmptyFields empty_fields, std::vector<double>& values);
 
-// A new row holding a copy of `values`.
-PlotRow make_plot_row(const std::vector<double>& values);
-
 }  // namespace brenvix

@@ -15,18 +15,19 @@ bool is_label_line(std::string_view line) {
 }
 
 // The row of a numeric line; null for any other line.
-PlotRow numeric_row(std::string_view line, std::vector<double>& values) {
+PlotRow numeric_row(std::string_view line, std::vector<double>& values, PlotRowWriter& rows) {
   if (parse_line(line, EmptyFields::keep, values).kind != LineKind::numeric) return nullptr;
-  return make_plot_row(values);
+  return rows.add(values);
 }
 
 // Adds the lines that matter of the run [begin, end), which holds no label line.
 void select_in_run(const LineBatch& batch, std::size_t begin, std::size_t end, std::size_t bound,
-                   std::vector<double>& values, std::vector<LineThatMatters>& selected) {
+                   std::vector<double>& values, PlotRowWriter& rows,
+                   std::vector<LineThatMatters>& selected) {
   std::size_t first = begin;
   PlotRow first_row;
   for (; first < end; ++first) {
-    first_row = numeric_row(batch.line(first), values);
+    first_row = numeric_row(batch.line(first), values, rows);
     if (first_row) break;
   }
   if (first == end) return;
@@ -34,7 +35,7 @@ void select_in_run(const LineBatch& batch, std::size_t begin, std::size_t end, s
   // The newest `bound` numeric lines after the first, found from the end of the run.
   const std::size_t kept_from = selected.size();
   for (std::size_t i = end; i > first + 1 && selected.size() - kept_from < bound; --i) {
-    if (PlotRow row = numeric_row(batch.line(i - 1), values)) selected.push_back({i - 1, std::move(row)});
+    if (PlotRow row = numeric_row(batch.line(i - 1), values, rows)) selected.push_back({i - 1, std::move(row)});
   }
   std::reverse(selected.begin() + static_cast<std::ptrdiff_t>(kept_from), selected.end());
 }
@@ -48,12 +49,12 @@ std::size_t label_line_count(const LineBatch& batch) {
 }
 
 std::vector<LineThatMatters> lines_that_matter(const LineBatch& batch, std::size_t bound,
-                                               std::vector<double>& values) {
+                                               std::vector<double>& values, PlotRowWriter& rows) {
   std::vector<LineThatMatters> selected;
   std::size_t run_begin = 0;
   for (std::size_t i = 0; i <= batch.size(); ++i) {
     if (i < batch.size() && !is_label_line(batch.line(i))) continue;
-    select_in_run(batch, run_begin, i, bound, values, selected);
+    select_in_run(batch, run_begin, i, bound, values, rows, selected);
     if (i < batch.size()) selected.push_back({i, nullptr});
     run_begin = i + 1;
   }

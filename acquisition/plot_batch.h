@@ -30,8 +30,8 @@ struct LineThatMatters {
 // The lines of `batch` that can change anything, in order: every label line, the first numeric
 // line of the batch and of each run after a label line, and the newest `bound` numeric lines of
 // each run. Lines are classified by the line grammar; each numeric line found is parsed once, here.
-// `values` is scratch space.
+// `values` is scratch space; the rows are made by `rows`.
 std::vector<LineThatMatters> lines_that_matter(const LineBatch& batch, std::size_t bound,
-                                               std::vector<double>& values);
+                                               std::vector<double>& values, PlotRowWriter& rows);
 
 }  // namespace brenvix

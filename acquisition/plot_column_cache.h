@@ -7,53 +7,66 @@
 // The list may change by appends at its back, drops at its front and wholesale replacement
 // (a rebuild, Clear Data, a trigger sweep shown afresh, which rewrites from its first row); the
 // comparison covers the newest kComparedRows rows and the oldest one covered, so a list changed
-// only in the middle of a longer stretch would go unnoticed. The cache covers only the newest
-// rows that hold the values asked for, and holds those rows, so that none of them can be freed
-// and its address taken by a new row. Not synchronised: one thread (the GUI thread) uses it.
+// only in the middle of a longer stretch would go unnoticed.
+//
+// Rows are known by their address, and the cache holds the chunks its rows lie in, so that no
+// address it knows can be taken by a new row. Older rows are read at most `step_rows` per sync:
+// a window raised to millions of values, or rows replaced under one, is read over several syncs,
+// each of bounded cost. Not synchronised: one thread uses it.
 #include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <limits>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "acquisition/plot_row.h"
+#include "containers/two_ended_buffer.h"
 
 namespace brenvix {
 
 class PlotColumnCache {
  public:
   static constexpr std::size_t kComparedRows = 4096;
+  static constexpr std::size_t kAllRows = std::numeric_limits<std::size_t>::max();
 
-  // Brings the cache in step with `rows` for `column` and `count` values: afterwards values()
-  // holds the value at `column` of every row long enough to hold it, the newest `count` of them,
-  // oldest first (what column_window(rows, column, count) gives). A negative column holds none.
-  void sync(const PlotRowRing& rows, long long column, std::size_t count);
+  // Brings the cache in step with `rows` for `column` and `count` values, reading at most
+  // `step_rows` rows older than those it holds. Returns true when values() then holds the value
+  // at `column` of every row long enough to hold it, the newest `count` of them, oldest first
+  // (what column_window(rows, column, count) gives); false when older rows are still to be read
+  // by later syncs (values() then holds the newest of them). A negative column holds none.
+  bool sync(const PlotRowRing& rows, long long column, std::size_t count, std::size_t step_rows = kAllRows);
 
   // The values of the last sync, oldest first; valid until the next sync or reset.
-  std::span<const double> values() const { return std::span<const double>(values_).subspan(values_begin_); }
+  std::span<const double> values() const { return values_.view(); }
 
-  // Forgets everything, freeing a large cache off the calling thread.
+  // Forgets everything.
   void reset();
 
  private:
+  // A row's address, with the low bit set when the row holds a value of the column.
+  using RowId = std::uintptr_t;
+  struct ChunkRun {
+    std::shared_ptr<const void> chunk;
+    std::size_t rows = 0;  // cached rows that lie in the chunk, side by side in the cache
+  };
+
   bool holds(const PlotRow& row) const;
-  double value(const PlotRow& row) const { return (*row)[static_cast<std::size_t>(column_)]; }
-  std::size_t cached_rows() const { return rows_.size() - rows_begin_; }
+  RowId id_of(const PlotRow& row) const;
+  static bool same_row(const PlotRow& row, RowId id) { return reinterpret_cast<RowId>(row.begin()) == (id & ~RowId{1}); }
   // The index in `rows` of the cache's newest row when fewer than `newer_below` rows follow it and
   // every row the cache covers is still in `rows` in the same order (but those dropped from the
   // front); else -1.
   std::ptrdiff_t aligned_end(const PlotRowRing& rows, std::size_t newer_below) const;
   void drop_oldest_row();
-  void compact();  // moves the cached rows and values to the front of their vectors
   void append_newer(const PlotRowRing& rows, std::size_t from);
-  void extend_older(const PlotRowRing& rows, std::size_t count);
+  bool extend_older(const PlotRowRing& rows, std::size_t count, std::size_t step_rows);
   void trim_to(std::size_t count);
 
   long long column_ = -1;
-  // The newest rows of the list from rows_begin_ on, oldest first; the slots before are spent.
-  std::vector<PlotRow> rows_;
-  std::size_t rows_begin_ = 0;
-  // The column's value of each cached row long enough to hold it, from values_begin_ on.
-  std::vector<double> values_;
-  std::size_t values_begin_ = 0;
+  TwoEndedBuffer<RowId> rows_;      // the newest rows of the list, oldest first
+  TwoEndedBuffer<double> values_;   // the column's value of each cached row long enough to hold it
+  std::deque<ChunkRun> chunks_;     // the chunks of the cached rows, oldest first
 };
 
 }  // namespace brenvix

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
+
+#include "containers/free_off_thread.h"
 
 namespace brenvix {
 namespace {
@@ -32,7 +35,9 @@ std::optional<AutomaticThreshold> TriggerSweep::switch_on(const PlotRowRing& plo
   trigger_sweep_position_ = seed;
   // A full window arms at once; a shorter one (but not an empty one) goes on sweeping after it.
   trigger_sweep_complete_ = plot_data.empty() || seed >= window;
-  forget_shown();
+  // plot_data ends with the seed: the first step shows it by dropping the rows before it, not by
+  // copying a window of rows again.
+  remember_shown(seed);
 
   if (plot_data.empty() || !plot_column) return std::nullopt;
   std::optional<AutomaticThreshold> automatic = automatic_threshold(plot_data, *plot_column);
@@ -42,8 +47,8 @@ std::optional<AutomaticThreshold> TriggerSweep::switch_on(const PlotRowRing& plo
 
 void TriggerSweep::switch_off() {
   trigger_enabled_ = false;
-  trigger_buffer_.clear();
-  trigger_plot_data_.clear();
+  clear_off_thread(trigger_buffer_);
+  free_off_thread_if_large(std::exchange(trigger_plot_data_, {}), kFreeOffThreadSlots);
   trigger_sweep_complete_ = false;
   trigger_sweep_position_ = 0;
   forget_shown();
@@ -112,29 +117,37 @@ void TriggerSweep::write_sweep_row(std::size_t index, const PlotRow& row) {
 
 void TriggerSweep::forget_shown() {
   shown_known_ = false;
-  shown_first_.reset();
-  shown_last_.reset();
+  shown_first_ = nullptr;
+  shown_last_ = nullptr;
 }
 
-void TriggerSweep::show_sweep_prefix(PlotRowRing& plot_data, std::size_t count) {
-  count = std::min(count, trigger_plot_data_.size());
-  const bool untouched =
-      shown_known_ && plot_data.size() == shown_rows_ &&
-      (shown_rows_ == 0 || (plot_data.front() == shown_first_ && plot_data.back() == shown_last_));
-  std::size_t kept = 0;
-  if (untouched && shown_matching_ == shown_rows_ && shown_rows_ <= count) {
-    kept = shown_rows_;  // already the first rows of the sweep: only the new ones are added
-  } else {
-    plot_data.clear();
-  }
-  if (plot_data.bound() < count) plot_data.set_bound(count);
-  for (std::size_t i = kept; i < count; ++i) plot_data.push_back(trigger_plot_data_[i]);
-
+void TriggerSweep::remember_shown(std::size_t count) {
   shown_known_ = true;
   shown_rows_ = count;
   shown_matching_ = count;
   shown_first_ = count == 0 ? nullptr : trigger_plot_data_.front();
   shown_last_ = count == 0 ? nullptr : trigger_plot_data_[count - 1];
+}
+
+void TriggerSweep::show_sweep_prefix(PlotRowRing& plot_data, std::size_t count) {
+  count = std::min(count, trigger_plot_data_.size());
+  // The rows shown last, possibly after older rows (as plot_data is when the trigger is switched on).
+  const std::size_t older = plot_data.size() >= shown_rows_ ? plot_data.size() - shown_rows_ : 0;
+  const bool untouched =
+      shown_known_ && plot_data.size() >= shown_rows_ &&
+      (shown_rows_ == 0 || (plot_data[older] == shown_first_ && plot_data.back() == shown_last_));
+  std::size_t kept = 0;
+  if (untouched && shown_matching_ == shown_rows_ && shown_rows_ <= count) {
+    kept = shown_rows_;  // already the first rows of the sweep: only the new ones are added
+    const std::size_t bound = plot_data.bound();
+    set_bound_off_thread(plot_data, kept);
+    plot_data.set_bound(bound);
+  } else {
+    clear_off_thread(plot_data);
+  }
+  if (plot_data.bound() < count) plot_data.set_bound(count);
+  for (std::size_t i = kept; i < count; ++i) plot_data.push_back(trigger_plot_data_[i]);
+  remember_shown(count);
 }
 
 }  // namespace brenvix

@@ -29,8 +29,8 @@ bool check_trigger(RowIterator first, RowIterator last, std::size_t column, doub
   double earlier = 0.0;
   for (; first != last; ++first) {
     const PlotRow& row = *first;
-    if (row->size() <= column) continue;
-    const double later = (*row)[column];
+    if (row.size() <= column) continue;
+    const double later = row[column];
     if (have_earlier &&
         (rising ? earlier < threshold && threshold <= later : earlier > threshold && threshold >= later)) {
       return true;
@@ -108,6 +108,8 @@ class TriggerSweep {
   void show_sweep_prefix(PlotRowRing& plot_data, std::size_t count);
   // The sweep was replaced: the next update copies the shown rows afresh.
   void forget_shown();
+  // plot_data ends with the first `count` rows of the sweep.
+  void remember_shown(std::size_t count);
   // Writes `row` into the sweep at `index` (at most its length).
   void write_sweep_row(std::size_t index, const PlotRow& row);
 

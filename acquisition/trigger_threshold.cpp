@@ -95,8 +95,8 @@ std::optional<AutomaticThreshold> automatic_threshold(const PlotRowRing& plot_da
   bool found = false;
   double maximum = 0.0;
   for (const PlotRow& row : plot_data) {
-    if (row->size() <= column) continue;
-    const double value = (*row)[column];
+    if (row.size() <= column) continue;
+    const double value = row[column];
     if (!found) {
       maximum = value;
       found = true;

@@ -15,11 +15,13 @@ inline constexpr std::size_t kDecompositionMinValues = 8;
 
 namespace column_window_detail {
 
-// The values of one row: a row held through a pointer (shared_ptr, raw pointer; null is an empty
-// row) or a contiguous container of doubles.
+// The values of one row: a row that gives its values(), a row held through a pointer (shared_ptr,
+// raw pointer; null is an empty row) or a contiguous container of doubles.
 template <class Row>
 std::span<const double> row_values(const Row& row) {
-  if constexpr (requires { row.get(); }) {
+  if constexpr (requires { row.values(); }) {
+    return row.values();
+  } else if constexpr (requires { row.get(); }) {
     return row ? std::span<const double>(*row) : std::span<const double>();
   } else if constexpr (requires { *row; }) {
     return row != nullptr ? std::span<const double>(*row) : std::span<const double>();

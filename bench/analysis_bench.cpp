@@ -29,8 +29,8 @@ brenvix::PlotRowRing rows_for(const benchmark::State& state) {
   const auto x = signal_for(state);
   brenvix::PlotRowRing rows(x.size() + x.size() / 9 + 1);
   for (std::size_t i = 0; i < x.size(); ++i) {
-    if (i % 9 == 0) rows.push_back(std::make_shared<const std::vector<double>>(std::vector<double>{1.0}));
-    rows.push_back(std::make_shared<const std::vector<double>>(std::vector<double>{0.5, x[i], -1.0}));
+    if (i % 9 == 0) rows.push_back(brenvix::make_plot_row(std::vector<double>{1.0}));
+    rows.push_back(brenvix::make_plot_row(std::vector<double>{0.5, x[i], -1.0}));
   }
   return rows;
 }

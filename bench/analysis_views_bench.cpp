@@ -56,7 +56,7 @@ struct ShownApp {
            const std::vector<double>& values = {}) {
     app->raw_plot_data.set_bound(n);
     for (double v : values.empty() ? live_like(n, 3) : values)
-      app->raw_plot_data.push_back(std::make_shared<const std::vector<double>>(1, v));
+      app->raw_plot_data.push_back(brenvix::make_plot_row(std::vector<double>(1, v)));
     app->plot_sample_size = static_cast<long long>(n);
     app->plot_column = 0;
     app->notebook->setCurrentWidget(app->*tab);

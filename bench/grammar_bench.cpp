@@ -60,7 +60,7 @@ void BM_ParseNumericLineIntoRow(benchmark::State& state) {
     for (const std::string& line : lines) {
       if (brenvix::parse_line(line, brenvix::EmptyFields::keep, values).kind == brenvix::LineKind::numeric) {
         brenvix::PlotRow row = brenvix::make_plot_row(values);
-        benchmark::DoNotOptimize(row.get());
+        benchmark::DoNotOptimize(row.begin());
       }
     }
   }

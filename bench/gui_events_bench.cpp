@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,20 @@ double event_ms(const std::function<void()>& event) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// The GUI thread's events while a redraw reads the rest of a long window's rows a step at a time:
+// the longest event and the time until the whole window is drawn, in ms.
+struct Steps {
+  double longest = 0.0;
+  double total = 0.0;
+};
+Steps steps_until_drawn(const SerialPlotter& app) {
+  Steps steps;
+  const auto start = Clock::now();
+  while (app.plot_rows_unread()) steps.longest = std::max(steps.longest, event_ms([] {}));
+  steps.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return steps;
+}
+
 // Answers Yes and saves to a file of the scratch folder; every box is only counted.
 class QuietDialogs : public Dialogs {
  public:
@@ -64,6 +79,7 @@ struct Window {
   std::unique_ptr<RootWindow> root = std::make_unique<RootWindow>();
   QuietDialogs* dialogs = new QuietDialogs;
   SerialPlotter* app = new SerialPlotter(root.get(), std::unique_ptr<Dialogs>(dialogs));
+  PlotRowWriter writer;  // rows side by side, as the parser makes them
 
   Window(long long max_lines, long long samples, std::size_t rows) {
     app->max_lines_var->set(max_lines);
@@ -78,7 +94,8 @@ struct Window {
   }
   void fill_rows(std::size_t rows) {
     for (std::size_t i = 0; i < rows; ++i) {
-      auto row = std::make_shared<const std::vector<double>>(1, std::sin(0.001 * static_cast<double>(i)));
+      const double value = std::sin(0.001 * static_cast<double>(i));
+      PlotRow row = writer.add(std::span<const double>(&value, 1));
       app->raw_plot_data.push_back(row);
       app->plot_data.push_back(std::move(row));
     }
@@ -138,8 +155,10 @@ void BM_PlotSamplesChanged(benchmark::State& state) {
   };
   for (auto _ : state) {
     const double raised = event_ms([&] { set_samples(samples); });
+    const Steps read = steps_until_drawn(app);
     const double lowered = event_ms([&] { set_samples(1000); });
-    report(state, {{"raised_ms", raised}, {"lowered_ms", lowered}});
+    report(state, {{"raised_ms", raised}, {"read_step_ms", read.longest}, {"lowered_ms", lowered}});
+    state.counters["drawn_after_ms"] = read.total;  // not a GUI event: the steps until the window is drawn
   }
 }
 BENCHMARK(BM_PlotSamplesChanged)
@@ -158,6 +177,7 @@ void BM_LiveRedraw(benchmark::State& state) {
   Window window(10'000'000, samples, static_cast<std::size_t>(samples));
   SerialPlotter& app = *window.app;
   const double first = event_ms([&] { app.update_plot(); });
+  const Steps read = steps_until_drawn(app);
   for (auto _ : state) {
     window.fill_rows(200);
     const double redraw = event_ms([&] {
@@ -165,7 +185,8 @@ void BM_LiveRedraw(benchmark::State& state) {
       app.update_plot();
     });
     report(state, {{"redraw_ms", redraw}});
-    state.counters["first_redraw_ms"] = first;
+    state.counters["first_redraw_ms"] = std::max(first, read.longest);
+    state.counters["drawn_after_ms"] = read.total;
   }
 }
 BENCHMARK(BM_LiveRedraw)

@@ -13,7 +13,7 @@ namespace {
 void BM_AppendTenMillionRows(benchmark::State& state) {
   const auto bound = static_cast<std::size_t>(state.range(0));
   const brenvix::PlotRow row =
-      std::make_shared<const std::vector<double>>(std::vector<double>{1.0, 2.0, 3.0});
+      brenvix::make_plot_row(std::vector<double>{1.0, 2.0, 3.0});
   constexpr long long kRows = 10'000'000;
   for (auto _ : state) {
     brenvix::BoundedRing<brenvix::PlotRow> ring(bound);
@@ -29,7 +29,7 @@ BENCHMARK(BM_AppendTenMillionRows)->Arg(10'000)->Arg(10'000'000)->Unit(benchmark
 void BM_AppendToAFullRing(benchmark::State& state) {
   const auto bound = static_cast<std::size_t>(state.range(0));
   const brenvix::PlotRow row =
-      std::make_shared<const std::vector<double>>(std::vector<double>{1.0, 2.0, 3.0});
+      brenvix::make_plot_row(std::vector<double>{1.0, 2.0, 3.0});
   brenvix::BoundedRing<brenvix::PlotRow> ring(bound);
   for (std::size_t i = 0; i < bound; ++i) ring.push_back(row);
   constexpr long long kRows = 10'000'000;

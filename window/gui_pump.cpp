@@ -128,7 +128,7 @@ void SerialPlotter::parse_plot_batch(const LineBatch& batch) {
   }
   // A batch far longer than the rows kept (after a freeze): only the lines that can change
   // anything are parsed, each once; the trigger, when on, needs every row.
-  for (const LineThatMatters& line : lines_that_matter(batch, bound, parse_values_)) {
+  for (const LineThatMatters& line : lines_that_matter(batch, bound, parse_values_, plot_row_writer_)) {
     if (line.row) {
       process_plot_row(line.row);
     } else {

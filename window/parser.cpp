@@ -17,13 +17,13 @@ void SerialPlotter::process_line_for_plot(std::string_view line) {
     parse_setlabel_line(parsed.text);
     return;
   }
-  if (parsed.kind == LineKind::numeric) process_plot_row(make_plot_row(parse_values_));
+  if (parsed.kind == LineKind::numeric) process_plot_row(plot_row_writer_.add(parse_values_));
 }
 
 void SerialPlotter::process_plot_row(const PlotRow& row) {
   if (column_choices.empty()) {
     ColumnState state = column_state();
-    if (apply_numeric_row(row->size(), state)) show_column_state(state);
+    if (apply_numeric_row(row.size(), state)) show_column_state(state);
   }
   if (trigger.trigger_enabled() && plot_column) {
     trigger.record_row(row, trigger_column(*plot_column), plot_sample_size, plot_data,

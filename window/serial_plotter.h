@@ -160,6 +160,9 @@ class SerialPlotter : public QObject {
 
   // --- time plot (window/time_plot.cpp)
   void update_plot();
+  // Set while a redraw waits for the rest of a long window's rows to be read (the seam of tests
+  // and benchmarks).
+  bool plot_rows_unread() const { return plot_rows_unread_; }
   void update_plot_sample_size();
   void update_plot_xaxis();
 
@@ -439,13 +442,19 @@ class SerialPlotter : public QObject {
   // Gives the time plot's line the values `y` over time_axis.x_cache, thinned to what the canvas
   // can show.
   void set_time_plot_data(std::span<const double> y);
+  void read_more_plot_rows_soon();
 
   std::unique_ptr<Dialogs> dialogs_;
   OneShotTimers* timers_ = nullptr;
   TimeStampFormatter time_stamps_;
   std::vector<double> parse_values_;     // the parser's field values, reused from line to line
+  PlotRowWriter plot_row_writer_;        // makes the parser's rows
   PlotColumnCache plot_column_values_;   // the selected column of plot_data's newest rows
+  // Rows the redraw reads at most per event; more are read by the redraws that follow at once.
+  static constexpr std::size_t kPlotRowsPerStep = 262144;
+  bool plot_rows_unread_ = false;  // a redraw waits for the rest of the window's rows to be read
   std::vector<double> plot_x_, plot_y_;  // the time plot's line as drawn, reused from redraw to redraw
+  std::vector<double> plot_y_masked_;    // the window's values with the sweep's gap, reused likewise
   // Label lines still to come in the plot step's batch, and whether one that applied left its
   // redraw to a later one (window/parser.cpp).
   std::size_t later_label_lines_ = 0;

@@ -15,6 +15,7 @@
 #include "ui/plot/figure_canvas.h"
 #include "ui/plot/line.h"
 #include "ui/settings_variable.h"
+#include "ui/timers.h"
 #include "ui/widget_layout.h"
 #include "window/rate_limit.h"
 #include "window/serial_plotter.h"
@@ -50,9 +51,13 @@ void SerialPlotter::update_plot() {
   if (freeze_updates || !plot_column || plot_data.empty()) return;
   if (!pass_rate_limit(last_plot_update, min_plot_interval, clock_ms())) return;
   // The newest values of the column among the rows long enough to hold it (one suffices to tell
-  // whether there are any when the window has no room for a value).
-  plot_column_values_.sync(plot_data, *plot_column,
-                           static_cast<std::size_t>(std::max(1LL, plot_sample_size)));
+  // whether there are any when the window has no room for a value). A window of millions of rows
+  // not read yet is read a step at a time; the old picture stays until it is all read.
+  if (!plot_column_values_.sync(plot_data, *plot_column, static_cast<std::size_t>(std::max(1LL, plot_sample_size)),
+                                kPlotRowsPerStep)) {
+    read_more_plot_rows_soon();
+    return;
+  }
   const std::span<const double> y = plot_column_values_.values();
   if (y.empty()) return;
   // Fs as it reads now, applied or not; the time axis needs a positive one.
@@ -71,8 +76,18 @@ void SerialPlotter::update_plot() {
   refresh_shown_analysis_view();
 }
 
+void SerialPlotter::read_more_plot_rows_soon() {
+  if (plot_rows_unread_) return;
+  plot_rows_unread_ = true;
+  timers_->after(0, guarded("update_plot", [this] {
+                   plot_rows_unread_ = false;
+                   last_plot_update = 0;  // the next step now, not a rate limit later
+                   update_plot();
+                 }));
+}
+
 void SerialPlotter::set_time_plot_data(std::span<const double> y) {
-  window_line(time_axis.x_cache, y, line_columns(*canvas), plot_x_, plot_y_);
+  window_line(time_axis.positions(), y, line_columns(*canvas), plot_x_, plot_y_);
   plot_line->set_data(plot_x_, plot_y_);
 }
 
@@ -84,7 +99,7 @@ void SerialPlotter::draw_time_plot_line(std::span<const double> y, bool use_time
   };
   if (!plot_line) {
     // Adding the line fits the y range to it.
-    window_line(time_axis.x_cache, y, line_columns(*canvas), plot_x_, plot_y_);
+    window_line(time_axis.positions(), y, line_columns(*canvas), plot_x_, plot_y_);
     plot_line =
         ax->plot(plot_x_, plot_y_, plot::LineStyle{plot::colours::kTabBlue, 1.5, /*antialiased=*/false});
     set_x_axis();
@@ -102,8 +117,8 @@ void SerialPlotter::draw_trigger_marks(std::span<const double> y) {
   if (trigger.trigger_enabled() && trigger.shows_sweep_gap(plot_data.size(), plot_sample_size)) {
     // While a sweep fills the window, a short gap at the write position tells new from old; the
     // y range was fitted before the gap, so the blanked values still count for it.
-    std::vector<double> y_masked;
-    fill_window(y, time_axis.x_cache.size(), y_masked);
+    std::vector<double>& y_masked = plot_y_masked_;
+    fill_window(y, time_axis.covered, y_masked);
     for (const IndexRange& range : sweep_gap(trigger.trigger_sweep_position(), window)) {
       for (std::size_t i = range.begin; i < range.end && i < y_masked.size(); ++i) {
         y_masked[i] = std::numeric_limits<double>::quiet_NaN();

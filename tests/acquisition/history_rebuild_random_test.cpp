@@ -116,14 +116,14 @@ class HistoryMaker {
 
 std::vector<std::vector<double>> values_of(const PlotRows& rows) {
   std::vector<std::vector<double>> out;
-  for (const PlotRow& row : rows) out.push_back(*row);
+  for (const PlotRow& row : rows) out.emplace_back(row.begin(), row.end());
   return out;
 }
 
 void expect_same_rows(const PlotRows& got, const PlotRows& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < got.size(); ++i)
-    EXPECT_TRUE(test::same_values(*got[i], *want[i])) << "row " << i;
+    EXPECT_TRUE(test::same_values(got[i].values(), want[i].values())) << "row " << i;
 }
 
 TEST(HistoryRebuildRandom, EqualsTheEntryByEntryRebuild) {

@@ -15,7 +15,7 @@ using Names = std::vector<std::string>;
 
 std::vector<std::vector<double>> values_of(const PlotRows& rows) {
   std::vector<std::vector<double>> out;
-  for (const PlotRow& row : rows) out.push_back(*row);
+  for (const PlotRow& row : rows) out.emplace_back(row.begin(), row.end());
   return out;
 }
 
@@ -122,8 +122,8 @@ TEST(HistoryRebuild, NewestRows) {
 
   const auto plot = newest_rows(rows, 200);
   ASSERT_EQ(plot.size(), 200u);
-  EXPECT_EQ((*plot.front())[0], 800.0);
-  EXPECT_EQ((*plot.back())[0], 999.0);
+  EXPECT_EQ(plot.front()[0], 800.0);
+  EXPECT_EQ(plot.back()[0], 999.0);
   EXPECT_EQ(newest_rows(rows, 1000).size(), 1000u);
   EXPECT_EQ(newest_rows(rows, 5000).size(), 1000u);
   EXPECT_TRUE(newest_rows(rows, 0).empty());

@@ -137,7 +137,7 @@ TEST(LineGrammar, RowHoldsACopyOfTheValues) {
   const PlotRow row = make_plot_row(values);
   values[0] = 5.0;
   ASSERT_NE(row, nullptr);
-  EXPECT_EQ(*row, (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(std::vector<double>(row.begin(), row.end()), (std::vector<double>{1.0, 2.0}));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,20 @@ using testing::ring_of;
 using testing::row_of;
 using testing::rows_of;
 
+// Syncs `step_rows` rows at a time until the cache is complete. Each incomplete sync must hold the
+// newest values of the window; the whole window is read in as many syncs as its rows take.
 ::testing::AssertionResult matches_gather(PlotColumnCache& cache, const PlotRowRing& rows, long long column,
-                                          std::size_t count) {
-  cache.sync(rows, column, count);
-  return same_values(cache.values(), column_window(rows, column, count));
+                                          std::size_t count, std::size_t step_rows = PlotColumnCache::kAllRows) {
+  const std::vector<double> gather = column_window(rows, column, count);
+  const std::size_t most_syncs = rows.size() / std::max<std::size_t>(step_rows, 1) + 2;
+  for (std::size_t syncs = 1; !cache.sync(rows, column, count, step_rows); ++syncs) {
+    const std::span<const double> partial = cache.values();
+    if (syncs == most_syncs) return ::testing::AssertionFailure() << "not complete after " << syncs << " syncs";
+    if (partial.size() > gather.size()) return ::testing::AssertionFailure() << "more values than the window";
+    const auto newest = std::span<const double>(gather).last(partial.size());
+    if (auto same = same_values(partial, newest); !same) return same << " (an incomplete sync)";
+  }
+  return same_values(cache.values(), gather);
 }
 
 TEST(PlotColumnCache, HoldsTheNewestValuesOfTheRowsLongEnoughForTheColumn) {
@@ -70,11 +82,39 @@ TEST(PlotColumnCache, ARowReplacedAtTheSameAddressIsNotTakenForTheOldOne) {
   EXPECT_TRUE(matches_gather(cache, rows, 0, 10));
 }
 
+TEST(PlotColumnCache, HoldsTheChunksOfTheRowsItCoversAndNoOthers) {
+  // Rows of two writers, interleaved, read newest first (a redraw) and then appended (data flow):
+  // as long as the cache covers a row, no new row can take its address.
+  PlotColumnCache cache;
+  std::weak_ptr<const void> first, second, third;
+  {
+    PlotRowWriter a, b;
+    PlotRowRing rows(100);
+    const std::vector<double> value = {1.0};
+    for (int i = 0; i < 10; ++i) rows.push_back(i % 2 == 0 ? a.add(value) : b.add(value));
+    ASSERT_TRUE(cache.sync(rows, 0, 20, 3) || cache.sync(rows, 0, 20) || cache.sync(rows, 0, 20));
+    PlotRowWriter c;
+    rows.push_back(c.add(value));
+    ASSERT_TRUE(cache.sync(rows, 0, 20));
+    first = rows[0].chunk();
+    second = rows[1].chunk();
+    third = rows.back().chunk();
+  }
+  EXPECT_FALSE(first.expired());
+  EXPECT_FALSE(second.expired());
+  EXPECT_FALSE(third.expired());
+  PlotRowRing other(100);
+  other.push_back(make_plot_row(std::vector<double>{2.0}));
+  ASSERT_TRUE(cache.sync(other, 0, 20));
+  EXPECT_TRUE(first.expired() && second.expired() && third.expired()) << "rows no longer covered are let go";
+}
+
 // A stream of rows as the window sees them: random lengths (some too short for the column),
 // random values with breaks, and every change the window makes to its plot rows.
 class RandomRows {
  public:
   explicit RandomRows(unsigned seed) : random_(seed) {}
+  // Rows side by side in shared chunks, as the parser makes them; now and then one of its own.
 
   PlotRow row() {
     const auto length = static_cast<std::size_t>(pick(0, 3));
@@ -85,12 +125,13 @@ class RandomRows {
           : kind == 1 ? std::numeric_limits<double>::infinity()
                       : static_cast<double>(pick(-50, 50));
     }
-    return std::make_shared<const std::vector<double>>(std::move(values));
+    return pick(0, 9) == 0 ? make_plot_row(values) : writer_.add(values);
   }
   int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
 
  private:
   std::mt19937 random_;
+  PlotRowWriter writer_;
 };
 
 TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
@@ -104,8 +145,11 @@ TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
     trigger.set_trigger_threshold(0.0);
     long long column = 1;
     std::size_t count = static_cast<std::size_t>(source.pick(1, 200 * scale));
+    // Odd seeds read older rows a few at a time, as a redraw of a window of millions does.
+    const std::size_t step_rows =
+        seed % 2 == 1 ? static_cast<std::size_t>(source.pick(1, 60)) : PlotColumnCache::kAllRows;
     const auto check = [&](const std::string& step) {
-      ASSERT_TRUE(matches_gather(cache, rows, column, count)) << "seed " << seed << ", after " << step;
+      ASSERT_TRUE(matches_gather(cache, rows, column, count, step_rows)) << "seed " << seed << ", after " << step;
     };
     for (int step = 0; step < 400; ++step) {
       const int op = source.pick(0, 99);
@@ -131,7 +175,8 @@ TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
       } else if (op < 73) {
         name = "rows rebuilt";  // the same values in new rows, as a rebuild from the history gives
         std::vector<PlotRow> rebuilt;
-        for (const PlotRow& row : rows) rebuilt.push_back(std::make_shared<const std::vector<double>>(*row));
+        PlotRowWriter writer;
+        for (const PlotRow& row : rows) rebuilt.push_back(writer.add(row.values()));
         rows = PlotRowRing(rebuilt.begin(), rebuilt.end(), rows.bound());
       } else if (op < 80) {
         name = "column changed";
@@ -147,6 +192,11 @@ TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
           static_cast<void>(
               trigger.switch_on(rows, static_cast<long long>(count), static_cast<std::size_t>(column)));
         }
+      }
+      if (step_rows != PlotColumnCache::kAllRows && source.pick(0, 2) == 0) {
+        // Left incomplete: the next change meets a cache still reading older rows.
+        static_cast<void>(cache.sync(rows, column, count, step_rows));
+        continue;
       }
       check(name);
     }

@@ -9,7 +9,7 @@
 namespace brenvix::testing {
 
 inline PlotRow row_of(std::initializer_list<double> values) {
-  return std::make_shared<const std::vector<double>>(values);
+  return make_plot_row(std::vector<double>(values));
 }
 
 // One one-value row per value, in order.

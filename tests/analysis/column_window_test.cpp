@@ -14,7 +14,7 @@ namespace {
 
 PlotRowRing ring_of(const std::vector<std::vector<double>>& rows, std::size_t bound = 1000) {
   PlotRowRing ring(bound);
-  for (const auto& row : rows) ring.push_back(std::make_shared<const std::vector<double>>(row));
+  for (const auto& row : rows) ring.push_back(make_plot_row(row));
   return ring;
 }
 
@@ -57,8 +57,8 @@ TEST(ColumnWindow, FollowsTheRingAfterItWraps) {
 }
 
 TEST(ColumnWindow, NullRowsAreSkipped) {
-  PlotRows rows = {std::make_shared<const std::vector<double>>(std::vector<double>{1.0}), nullptr,
-                   std::make_shared<const std::vector<double>>(std::vector<double>{3.0})};
+  PlotRows rows = {brenvix::make_plot_row(std::vector<double>{1.0}), nullptr,
+                   brenvix::make_plot_row(std::vector<double>{3.0})};
   EXPECT_EQ(column_window(rows, 0, 5), (std::vector<double>{1.0, 3.0}));
 }
 

@@ -25,7 +25,7 @@ class AnalysisTabTest : public AppTest {
     for (double v : values) add_row({v});
   }
   void add_row(std::vector<double> row) {
-    app->raw_plot_data.push_back(std::make_shared<const std::vector<double>>(std::move(row)));
+    app->raw_plot_data.push_back(brenvix::make_plot_row(std::vector<double>(std::move(row))));
   }
 
   double now = 1'000'000.0;  // ms; far from 0, so that the first request of every view passes

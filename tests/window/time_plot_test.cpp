@@ -195,7 +195,7 @@ TEST_F(TimePlotTest, ChoosingAColumnRebuildsFromTheHistoryAndDrawsAtOnce) {
   // The rebuild drops the empty field of "1,,5" (which then has no column 3) and cuts what looks
   // like a prefix, time stamp or not.
   ASSERT_EQ(app->raw_plot_data.size(), 4u);
-  EXPECT_EQ(*app->raw_plot_data[1], (std::vector<double>{1, 5}));
+  EXPECT_EQ(std::vector<double>(app->raw_plot_data[1].begin(), app->raw_plot_data[1].end()), (std::vector<double>{1, 5}));
   EXPECT_EQ(drawn_values(), (std::vector<double>{3.0, 6.0, 9.0}));
   EXPECT_EQ(app->ax->get_title(), "Plot of Column 3");
 }
@@ -239,7 +239,7 @@ TEST_F(TimePlotTest, AColumnChangeWhileFrozenRebuildsFromTheHistoryAsItStood) {
   app->toggle_freeze();
   app->process_plot_buffer();
   EXPECT_EQ(app->raw_plot_data.size(), 3u);
-  EXPECT_EQ(app->raw_plot_data.back()->at(1), 30.0);
+  EXPECT_EQ(app->raw_plot_data.back().values()[1], 30.0);
 }
 
 // A cut of a few rows is freed where it happens; one of many thousands (the largest Max Lines
@@ -264,13 +264,13 @@ TEST_F(TimePlotTest, MaxLinesCutsTheHistoryAndPlotRowsAtOnceAndTheRawRowsLater) 
     EXPECT_EQ(app->full_text_history.size(), kept);
     EXPECT_EQ(app->full_text_history.front(), first_kept + "\n");
     ASSERT_EQ(app->plot_data.size(), kept);
-    EXPECT_EQ(app->plot_data.front()->at(0), std::stod(first_kept));
-    EXPECT_EQ(app->plot_data.back()->at(0), c.received - 1.0);
+    EXPECT_EQ(app->plot_data.front().values()[0], std::stod(first_kept));
+    EXPECT_EQ(app->plot_data.back().values()[0], c.received - 1.0);
     EXPECT_EQ(app->raw_plot_data.size(), static_cast<std::size_t>(c.received));
     receive({std::to_string(c.received) + "\n"});
     ASSERT_EQ(app->raw_plot_data.size(), kept);
-    EXPECT_EQ(app->raw_plot_data.front()->at(0), std::stod(first_kept) + 1.0);
-    EXPECT_EQ(app->raw_plot_data.back()->at(0), static_cast<double>(c.received));
+    EXPECT_EQ(app->raw_plot_data.front().values()[0], std::stod(first_kept) + 1.0);
+    EXPECT_EQ(app->raw_plot_data.back().values()[0], static_cast<double>(c.received));
   }
 }
 
@@ -356,7 +356,7 @@ TEST_F(TimePlotTest, ALongBatchEndsAsIfEveryLineHadBeenParsed) {
 
     const auto values = [](const PlotRowRing& rows) {
       std::vector<std::vector<double>> out;
-      for (const auto& row : rows) out.push_back(*row);
+      for (const auto& row : rows) out.emplace_back(row.begin(), row.end());
       return out;
     };
     const std::string where = "round " + std::to_string(round);

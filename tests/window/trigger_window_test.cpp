@@ -134,12 +134,12 @@ TEST_F(TriggerTest, SweepsOfADeviceSquareWaveStartRightAfterEachRisingEdge) {
   EXPECT_FALSE(app->trigger.trigger_sweep_complete());
   EXPECT_EQ(app->trigger.trigger_sweep_position(), 19u);
   ASSERT_EQ(app->plot_data.size(), 19u);
-  for (std::size_t k = 0; k < 19; ++k) EXPECT_EQ(app->plot_data[k]->at(1), 981.0 + k);
+  for (std::size_t k = 0; k < 19; ++k) EXPECT_EQ(app->plot_data[k].values()[1], 981.0 + k);
   // The rest of the sweep still holds the previous one, which started after the edge at 860.
   const PlotRows& sweep = app->trigger.trigger_plot_data();
   ASSERT_EQ(sweep.size(), 100u);
-  EXPECT_EQ(sweep[19]->at(1), 880.0);
-  EXPECT_EQ(sweep[99]->at(1), 960.0);
+  EXPECT_EQ(sweep[19].values()[1], 880.0);
+  EXPECT_EQ(sweep[99].values()[1], 960.0);
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 namespace brenvix {
 namespace {
 
-double position(std::size_t i, bool use_time_axis, double fs) {
-  return use_time_axis ? static_cast<double>(i) / fs : static_cast<double>(i);
-}
+double position(std::size_t i, bool use_time_axis, double fs) { return window_position(i, use_time_axis, fs); }
 
 }  // namespace
 
@@ -31,8 +29,10 @@ bool refresh_time_axis(TimeAxisCache& cache, long long length, std::size_t cover
     cache.last_time_axis = use_time_axis;
     cache.fs = fs;
   }
-  if (cache.x_cache.size() > covered) cache.x_cache.resize(covered);
-  for (std::size_t i = cache.x_cache.size(); i < covered; ++i) {
+  cache.covered = covered;
+  const std::size_t made = std::min(covered, kWholeWindowEntries);
+  if (cache.x_cache.size() > made) cache.x_cache.resize(made);
+  for (std::size_t i = cache.x_cache.size(); i < made; ++i) {
     cache.x_cache.push_back(position(i, use_time_axis, fs));
   }
   return stale;
@@ -47,11 +47,12 @@ void fill_window(std::span<const double> values, std::size_t covered, std::vecto
   std::copy_n(values.begin(), std::min(values.size(), covered), out.begin());
 }
 
-void window_line(std::span<const double> x, std::span<const double> values, std::size_t columns,
+void window_line(const WindowPositions& x, std::span<const double> values, std::size_t columns,
                  std::vector<double>& x_out, std::vector<double>& y_out) {
   constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
   if (values.size() <= kDecimateAbove) {
-    x_out.assign(x.begin(), x.end());
+    x_out.resize(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) x_out[i] = x[i];
     fill_window(values, x.size(), y_out);
     return;
   }
