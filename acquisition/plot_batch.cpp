@@ -22,8 +22,7 @@ PlotRow numeric_row(std::string_view line, std::vector<double>& values, PlotRowW
 
 // Adds the lines that matter of the run [begin, end), which holds no label line.
 void select_in_run(const LineBatch& batch, std::size_t begin, std::size_t end, std::size_t bound,
-                   std::vector<double>& values, PlotRowWriter& rows,
-                   std::vector<LineThatMatters>& selected) {
+                   std::vector<double>& values, PlotRowWriter& rows, std::vector<LineThatMatters>& selected) {
   std::size_t first = begin;
   PlotRow first_row;
   for (; first < end; ++first) {
@@ -35,7 +34,8 @@ void select_in_run(const LineBatch& batch, std::size_t begin, std::size_t end, s
   // The newest `bound` numeric lines after the first, found from the end of the run.
   const std::size_t kept_from = selected.size();
   for (std::size_t i = end; i > first + 1 && selected.size() - kept_from < bound; --i) {
-    if (PlotRow row = numeric_row(batch.line(i - 1), values, rows)) selected.push_back({i - 1, std::move(row)});
+    if (PlotRow row = numeric_row(batch.line(i - 1), values, rows))
+      selected.push_back({i - 1, std::move(row)});
   }
   std::reverse(selected.begin() + static_cast<std::ptrdiff_t>(kept_from), selected.end());
 }

@@ -12,7 +12,8 @@ PlotColumnCache::RowId PlotColumnCache::id_of(const PlotRow& row) const {
   return reinterpret_cast<RowId>(row.begin()) | (holds(row) ? 1 : 0);
 }
 
-bool PlotColumnCache::sync(const PlotRowRing& rows, long long column, std::size_t count, std::size_t step_rows) {
+bool PlotColumnCache::sync(const PlotRowRing& rows, long long column, std::size_t count,
+                           std::size_t step_rows) {
   if (column != column_ || count == 0 || column < 0) {
     reset();
     column_ = column;
@@ -76,7 +77,8 @@ void PlotColumnCache::append_newer(const PlotRowRing& rows, std::size_t from) {
 }
 
 void PlotColumnCache::trim_to(std::size_t count) {
-  while (!rows_.empty() && (values_.size() > count || (values_.size() == count && (rows_.front() & 1) == 0))) {
+  while (!rows_.empty() &&
+         (values_.size() > count || (values_.size() == count && (rows_.front() & 1) == 0))) {
     drop_oldest_row();
   }
 }

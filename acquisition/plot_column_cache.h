@@ -53,7 +53,9 @@ class PlotColumnCache {
 
   bool holds(const PlotRow& row) const;
   RowId id_of(const PlotRow& row) const;
-  static bool same_row(const PlotRow& row, RowId id) { return reinterpret_cast<RowId>(row.begin()) == (id & ~RowId{1}); }
+  static bool same_row(const PlotRow& row, RowId id) {
+    return reinterpret_cast<RowId>(row.begin()) == (id & ~RowId{1});
+  }
   // The index in `rows` of the cache's newest row when fewer than `newer_below` rows follow it and
   // every row the cache covers is still in `rows` in the same order (but those dropped from the
   // front); else -1.
@@ -64,9 +66,9 @@ class PlotColumnCache {
   void trim_to(std::size_t count);
 
   long long column_ = -1;
-  TwoEndedBuffer<RowId> rows_;      // the newest rows of the list, oldest first
-  TwoEndedBuffer<double> values_;   // the column's value of each cached row long enough to hold it
-  std::deque<ChunkRun> chunks_;     // the chunks of the cached rows, oldest first
+  TwoEndedBuffer<RowId> rows_;     // the newest rows of the list, oldest first
+  TwoEndedBuffer<double> values_;  // the column's value of each cached row long enough to hold it
+  std::deque<ChunkRun> chunks_;    // the chunks of the cached rows, oldest first
 };
 
 }  // namespace brenvix

@@ -24,8 +24,7 @@ std::vector<PlotRow> rows_cycling(std::size_t count, const std::vector<double>& 
   std::vector<PlotRow> rows;
   rows.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    rows.push_back(brenvix::make_plot_row(
-        std::vector<double>{1.0, pattern[i % pattern.size()], 3.0}));
+    rows.push_back(brenvix::make_plot_row(std::vector<double>{1.0, pattern[i % pattern.size()], 3.0}));
   }
   return rows;
 }

@@ -315,6 +315,9 @@ class SerialPlotter : public QObject {
   TimeAxisCache time_axis;                             // `x_cache`: the x positions of the window's samples
   double last_plot_update = 0;                         // ms since the epoch of the last redraw; 0: none yet
   int min_plot_interval = PLOT_UPDATE_INTERVAL_MS;
+  // Rows of a window not read yet that a redraw reads at most; the rest are read by the events
+  // that follow at once, and the old picture stays until the window is read.
+  std::size_t plot_rows_per_step = 262144;
 
   // ------------------------------------------------------------- trigger
   // trigger_enabled, trigger_threshold, trigger_edge, the sweep and its buffer.
@@ -450,9 +453,7 @@ class SerialPlotter : public QObject {
   std::vector<double> parse_values_;     // the parser's field values, reused from line to line
   PlotRowWriter plot_row_writer_;        // makes the parser's rows
   PlotColumnCache plot_column_values_;   // the selected column of plot_data's newest rows
-  // Rows the redraw reads at most per event; more are read by the redraws that follow at once.
-  static constexpr std::size_t kPlotRowsPerStep = 262144;
-  bool plot_rows_unread_ = false;  // a redraw waits for the rest of the window's rows to be read
+  bool plot_rows_unread_ = false;        // a redraw waits for the rest of the window's rows to be read
   std::vector<double> plot_x_, plot_y_;  // the time plot's line as drawn, reused from redraw to redraw
   std::vector<double> plot_y_masked_;    // the window's values with the sweep's gap, reused likewise
   // Label lines still to come in the plot step's batch, and whether one that applied left its

@@ -53,8 +53,9 @@ void SerialPlotter::update_plot() {
   // The newest values of the column among the rows long enough to hold it (one suffices to tell
   // whether there are any when the window has no room for a value). A window of millions of rows
   // not read yet is read a step at a time; the old picture stays until it is all read.
-  if (!plot_column_values_.sync(plot_data, *plot_column, static_cast<std::size_t>(std::max(1LL, plot_sample_size)),
-                                kPlotRowsPerStep)) {
+  if (!plot_column_values_.sync(plot_data, *plot_column,
+                                static_cast<std::size_t>(std::max(1LL, plot_sample_size)),
+                                plot_rows_per_step)) {
     read_more_plot_rows_soon();
     return;
   }

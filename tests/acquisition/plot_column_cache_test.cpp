@@ -30,12 +30,14 @@ using testing::rows_of;
 // Syncs `step_rows` rows at a time until the cache is complete. Each incomplete sync must hold the
 // newest values of the window; the whole window is read in as many syncs as its rows take.
 ::testing::AssertionResult matches_gather(PlotColumnCache& cache, const PlotRowRing& rows, long long column,
-                                          std::size_t count, std::size_t step_rows = PlotColumnCache::kAllRows) {
+                                          std::size_t count,
+                                          std::size_t step_rows = PlotColumnCache::kAllRows) {
   const std::vector<double> gather = column_window(rows, column, count);
   const std::size_t most_syncs = rows.size() / std::max<std::size_t>(step_rows, 1) + 2;
   for (std::size_t syncs = 1; !cache.sync(rows, column, count, step_rows); ++syncs) {
     const std::span<const double> partial = cache.values();
-    if (syncs == most_syncs) return ::testing::AssertionFailure() << "not complete after " << syncs << " syncs";
+    if (syncs == most_syncs)
+      return ::testing::AssertionFailure() << "not complete after " << syncs << " syncs";
     if (partial.size() > gather.size()) return ::testing::AssertionFailure() << "more values than the window";
     const auto newest = std::span<const double>(gather).last(partial.size());
     if (auto same = same_values(partial, newest); !same) return same << " (an incomplete sync)";
@@ -149,7 +151,8 @@ TEST(PlotColumnCache, StaysEqualToThePlainGatherThroughRandomChanges) {
     const std::size_t step_rows =
         seed % 2 == 1 ? static_cast<std::size_t>(source.pick(1, 60)) : PlotColumnCache::kAllRows;
     const auto check = [&](const std::string& step) {
-      ASSERT_TRUE(matches_gather(cache, rows, column, count, step_rows)) << "seed " << seed << ", after " << step;
+      ASSERT_TRUE(matches_gather(cache, rows, column, count, step_rows))
+          << "seed " << seed << ", after " << step;
     };
     for (int step = 0; step < 400; ++step) {
       const int op = source.pick(0, 99);

@@ -10,7 +10,9 @@
 namespace brenvix {
 namespace {
 
-std::vector<double> values_of(const PlotRow& row) { return {row.begin(), row.end()}; }
+std::vector<double> values_of(const PlotRow& row) {
+  return {row.begin(), row.end()};
+}
 
 std::vector<double> counting(std::size_t length, double from) {
   std::vector<double> values(length);
@@ -21,7 +23,8 @@ std::vector<double> counting(std::size_t length, double from) {
 TEST(PlotRowWriter, RowsKeepTheirValuesAcrossChunksAndAfterTheWriterIsGone) {
   // Lengths that fill chunks unevenly: empty rows, one-value rows, rows just under and over the
   // longest a chunk shares, and enough of them to need several chunks.
-  const std::size_t lengths[] = {0, 1, 3, PlotRowWriter::kChunkValues / 8, PlotRowWriter::kChunkValues / 8 + 1, 0, 7};
+  const std::size_t lengths[] = {
+      0, 1, 3, PlotRowWriter::kChunkValues / 8, PlotRowWriter::kChunkValues / 8 + 1, 0, 7};
   std::vector<std::vector<double>> wanted;
   std::vector<PlotRow> rows;
   {

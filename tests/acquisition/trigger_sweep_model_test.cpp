@@ -96,7 +96,8 @@ struct Model {
   // What a redraw sees: the position, the state and the rows it would draw.
   static std::string describe(const PlotRows& rows, std::size_t position, bool complete) {
     std::string text = std::to_string(position) + (complete ? "a" : "s") + ":";
-    for (const PlotRow& row : rows) text += std::to_string(reinterpret_cast<std::uintptr_t>(row.begin())) + ",";
+    for (const PlotRow& row : rows)
+      text += std::to_string(reinterpret_cast<std::uintptr_t>(row.begin())) + ",";
     return text;
   }
 };

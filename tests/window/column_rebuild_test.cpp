@@ -198,9 +198,11 @@ TEST_F(ColumnRebuildTest, TheWindowServesEventsWhileALongHistoryIsRebuilt) {
   EXPECT_EQ(app->plot_column, 1);
   ASSERT_EQ(app->raw_plot_data.size(), static_cast<std::size_t>(kLongHistory));
   ASSERT_EQ(app->plot_data.size(), 10'000u);
-  EXPECT_EQ(std::vector<double>(app->raw_plot_data.front().begin(), app->raw_plot_data.front().end()), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(std::vector<double>(app->raw_plot_data.front().begin(), app->raw_plot_data.front().end()),
+            (std::vector<double>{0, 0, 0}));
   const double last = kLongHistory - 1;
-  EXPECT_EQ(std::vector<double>(app->plot_data.back().begin(), app->plot_data.back().end()), (std::vector<double>{last, 2 * last, 3 * last}));
+  EXPECT_EQ(std::vector<double>(app->plot_data.back().begin(), app->plot_data.back().end()),
+            (std::vector<double>{last, 2 * last, 3 * last}));
   ASSERT_TRUE(app->plot_line);
   const std::vector<double> drawn = app->plot_line->ydata();
   ASSERT_FALSE(drawn.empty());

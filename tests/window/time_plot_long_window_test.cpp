@@ -1,6 +1,7 @@
 // The time plot over a window of many more values than the canvas has pixel columns, inside the
 // real application object, offscreen: the line drawn is thinned, yet its ends, its heights and
 // the y range are those of the whole column, through appends, Max Lines and window changes.
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -42,6 +43,11 @@ class TimePlotLongWindowTest : public AppTest {
     app->process_plot_buffer();
     now += 1000;
     app->update_plot();
+  }
+  // Serves events while the redraw reads the rest of the window's rows, a step per event.
+  void read_the_rest() {
+    for (int events = 0; app->plot_rows_unread() && events < 100; ++events) QCoreApplication::processEvents();
+    ASSERT_FALSE(app->plot_rows_unread());
   }
   // The line agrees with the whole window of the selected column.
   void expect_the_full_columns_picture(const char* step) {
@@ -93,6 +99,23 @@ TEST_F(TimePlotLongWindowTest, TheThinnedLineShowsTheWholeColumn) {
   now += 1000;
   app->update_plot();
   expect_the_full_columns_picture("another column");
+}
+
+TEST_F(TimePlotLongWindowTest, ALongerWindowIsReadOverSeveralEventsAndDrawnWhenRead) {
+  app->plot_rows_per_step = 20'000;
+  app->sample_size_var->set(50'000);
+  app->update_plot_sample_size();
+  receive_rows(150'000);
+  read_the_rest();
+  expect_the_full_columns_picture("the shorter window, read step by step");
+  app->sample_size_var->set(140'000);
+  app->update_plot_sample_size();
+  ASSERT_TRUE(app->plot_rows_unread());
+  EXPECT_EQ(app->plot_line->xdata().back(), 49'999.0) << "the old picture stays while rows are read";
+  receive_rows(10);  // rows arriving meanwhile draw no part of the window either
+  EXPECT_EQ(app->plot_line->xdata().back(), 49'999.0);
+  read_the_rest();
+  expect_the_full_columns_picture("the longer window, once read");
 }
 
 }  // namespace

@@ -195,7 +195,8 @@ TEST_F(TimePlotTest, ChoosingAColumnRebuildsFromTheHistoryAndDrawsAtOnce) {
   // The rebuild drops the empty field of "1,,5" (which then has no column 3) and cuts what looks
   // like a prefix, time stamp or not.
   ASSERT_EQ(app->raw_plot_data.size(), 4u);
-  EXPECT_EQ(std::vector<double>(app->raw_plot_data[1].begin(), app->raw_plot_data[1].end()), (std::vector<double>{1, 5}));
+  EXPECT_EQ(std::vector<double>(app->raw_plot_data[1].begin(), app->raw_plot_data[1].end()),
+            (std::vector<double>{1, 5}));
   EXPECT_EQ(drawn_values(), (std::vector<double>{3.0, 6.0, 9.0}));
   EXPECT_EQ(app->ax->get_title(), "Plot of Column 3");
 }

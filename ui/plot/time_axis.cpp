@@ -8,7 +8,9 @@
 namespace brenvix {
 namespace {
 
-double position(std::size_t i, bool use_time_axis, double fs) { return window_position(i, use_time_axis, fs); }
+double position(std::size_t i, bool use_time_axis, double fs) {
+  return window_position(i, use_time_axis, fs);
+}
 
 }  // namespace
 
