@@ -110,9 +110,10 @@ void SerialPlotter::process_plot_buffer() {
   try {
     parse_plot_batch(batch);
   } catch (...) {
-    // The label lines parsed so far still reach the widgets.
+    // The columns as the lines parsed so far left them still reach the widgets.
     later_label_lines_ = 0;
     show_label_columns();
+    show_choice_list();
     throw;
   }
   later_label_lines_ = 0;

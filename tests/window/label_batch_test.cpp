@@ -151,7 +151,8 @@ TEST_F(LabelBatchTest, ARedrawThatFailsMidwayLeavesTheLabelLinesBeforeIt) {
   int failures = 0;
   for (int round = 0; round < 16; ++round) {
     const std::string where = "round " + std::to_string(round);
-    start_both({"#setlabel u,v,w\n"});
+    // Without names the first row fills the chooser while later label lines wait.
+    start_both(round % 2 == 0 ? std::vector<std::string>{"#setlabel u,v,w\n"} : std::vector<std::string>{});
     const std::vector<std::string> lines = random_lines(random, 40);
     const std::size_t failing_row = 1 + random() % 8;
     // The redraw that the failing row requests fails: its row is then in plot_data only.
