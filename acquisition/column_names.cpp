@@ -9,33 +9,41 @@
 namespace brenvix {
 namespace {
 
-// The stripped, non-empty pieces of `content` cut at `delimiter`.
-std::vector<std::string> name_pieces(std::string_view content, char delimiter) {
-  std::vector<std::string> names;
+// Writes the stripped, non-empty pieces of `content` cut at `delimiter` over `names`, reusing the
+// storage of its strings. Leaves `names` as it was and returns false when no piece is left.
+bool assign_name_pieces(std::string_view content, char delimiter, std::vector<std::string>& names) {
+  std::size_t count = 0;
   std::size_t start = 0;
-  while (true) {
-    const std::size_t end = content.find(delimiter, start);
-    const std::string_view piece = strip_whitespace(
-        content.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-    if (!piece.empty()) names.emplace_back(piece);
-    if (end == std::string_view::npos) return names;
+  while (start <= content.size()) {
+    std::size_t end = content.find(delimiter, start);
+    if (end == std::string_view::npos) end = content.size();
+    const std::string_view piece = strip_whitespace(content.substr(start, end - start));
+    if (!piece.empty()) {
+      if (count < names.size()) {
+        names[count].assign(piece);
+      } else {
+        names.emplace_back(piece);
+      }
+      ++count;
+    }
     start = end + 1;
   }
+  if (count == 0) return false;
+  names.resize(count);
+  return true;
 }
 
-// The names of a label line's content: the first delimiter (comma, tab, blank) that occurs and
-// leaves a name; failing that, the whole content as one name. The flag tells the second case.
-std::vector<std::string> label_names(std::string_view content, bool& whole) {
+// Writes the names of a label line's content over `names`: the first delimiter (comma, tab,
+// blank) that occurs and leaves a name; failing that, the whole content as one name, and then it
+// returns false.
+bool assign_label_names(std::string_view content, std::vector<std::string>& names) {
   for (const char delimiter : {',', '\t', ' '}) {
     if (content.find(delimiter) == std::string_view::npos) continue;
-    std::vector<std::string> names = name_pieces(content, delimiter);
-    if (!names.empty()) {
-      whole = false;
-      return names;
-    }
+    if (assign_name_pieces(content, delimiter, names)) return true;
   }
-  whole = true;
-  return {std::string(content)};
+  names.resize(1);
+  names.front().assign(content);
+  return false;
 }
 
 std::optional<int> first_index_of(std::string_view name, const std::vector<std::string>& names) {
@@ -67,30 +75,31 @@ bool apply_numeric_row(std::size_t value_count, ColumnState& state) {
   return true;
 }
 
-bool apply_label_line(std::string_view line, ColumnState& state) {
+bool apply_label_names(std::string_view line, std::vector<std::string>& names, std::string& column_var,
+                       std::optional<int>& plot_column) {
   const std::string_view content =
       strip_whitespace(line.substr(std::min(line.size(), kSetlabelKeyword.size())));
   if (content.empty()) return false;
-  const std::string current_selection = state.column_var;
-  const std::optional<int> current_column_index = state.plot_column;
-  bool whole = false;
-  state.column_names = label_names(content, whole);
-  state.choices = state.column_names;
-  const std::vector<std::string>& list = state.column_names;
-  const int count = static_cast<int>(list.size());
+  const bool whole = !assign_label_names(content, names);
+  const int count = static_cast<int>(names.size());
   // A whole-line label always selects its one name; otherwise the selection is kept by name, then
   // by position, and falls to the first name.
-  const auto by_name = whole ? std::nullopt : first_index_of(current_selection, list);
+  const auto by_name = whole ? std::nullopt : first_index_of(column_var, names);
   if (by_name) {
-    state.column_var = current_selection;
-    state.plot_column = *by_name;
-  } else if (!whole && current_column_index && *current_column_index >= 0 && *current_column_index < count) {
+    plot_column = *by_name;  // the text already reads that name
+  } else if (!whole && plot_column && *plot_column >= 0 && *plot_column < count) {
     // Kept by position. A negative index names no position, so it falls to the first name.
-    state.column_var = list[static_cast<std::size_t>(*current_column_index)];
+    column_var = names[static_cast<std::size_t>(*plot_column)];
   } else {
-    state.column_var = list.front();
-    state.plot_column = 0;
+    column_var = names.front();
+    plot_column = 0;
   }
+  return true;
+}
+
+bool apply_label_line(std::string_view line, ColumnState& state) {
+  if (!apply_label_names(line, state.column_names, state.column_var, state.plot_column)) return false;
+  state.choices = state.column_names;
   return true;
 }
 

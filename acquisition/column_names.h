@@ -47,6 +47,11 @@ bool apply_numeric_row(std::size_t value_count, ColumnState& state);
 // plot's rate limit and requests a redraw.
 bool apply_label_line(std::string_view line, ColumnState& state);
 
+// apply_label_line on the names and the selection alone, in place: `names` takes the line's names
+// (the storage of its strings reused) and the caller makes the choice list from them.
+bool apply_label_names(std::string_view line, std::vector<std::string>& names, std::string& column_var,
+                       std::optional<int>& plot_column);
+
 // The column that a chosen combobox text names, among `choices`: for "Column <n>" (exact case,
 // with the blank) the whole number <n> less 1, wherever the name stands in the list (<n> is the
 // text up to the next blank; Unicode digits, underscores, a sign and white space around allowed;

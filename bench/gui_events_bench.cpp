@@ -253,6 +253,7 @@ void BM_LabelLineStorm(benchmark::State& state) {
 BENCHMARK(BM_LabelLineStorm)
     ->Args({1000, 1000})
     ->Args({10000, 1000})
+    ->Args({100000, 1000})
     ->Args({100, 1'000'000})
     ->Iterations(2)
     ->UseManualTime()

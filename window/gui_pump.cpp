@@ -101,14 +101,23 @@ void SerialPlotter::process_plot_buffer() {
   if (freeze_updates) return;
   LineBatch batch = plot_data_buffer.take_all();
   if (batch.empty()) return;
-  // No error guard: an error ends the batch here, and the pump drops the rest with it.
+  // An error ends the batch here, and the pump drops the rest with it.
   // Of many label lines in one batch only the last that applies redraws: the window shows none
   // of the pictures before it.
   show_choice_list();  // left waiting by a batch that an error ended
   later_label_lines_ = label_line_count(batch);
   label_redraw_due_ = false;
-  parse_plot_batch(batch);
+  try {
+    parse_plot_batch(batch);
+  } catch (...) {
+    // The columns as the lines parsed so far left them still reach the widgets.
+    later_label_lines_ = 0;
+    show_label_columns();
+    show_choice_list();
+    throw;
+  }
   later_label_lines_ = 0;
+  show_label_columns();  // normally done by the batch's last label line
   show_choice_list();
   if (std::exchange(label_redraw_due_, false)) {
     redraw_for_label_line();  // the later label lines changed nothing

@@ -21,7 +21,9 @@ void SerialPlotter::process_line_for_plot(std::string_view line) {
 }
 
 void SerialPlotter::process_plot_row(const PlotRow& row) {
-  if (column_choices.empty()) {
+  if (label_columns_) {
+    if (label_columns_->apply_numeric_row(row->size())) plot_column = label_columns_->plot_column();
+  } else if (column_choices.empty()) {
     ColumnState state = column_state();
     if (apply_numeric_row(row.size(), state)) show_column_state(state);
   }
@@ -37,9 +39,13 @@ void SerialPlotter::process_plot_row(const PlotRow& row) {
 }
 
 void SerialPlotter::parse_setlabel_line(std::string_view line) {
-  ColumnState state = column_state();
-  if (!apply_label_line(line, state)) return;
-  show_column_state(state);
+  // While later label lines of the batch may rename the columns again, the names stay in plain
+  // state and the widgets wait for the last of them.
+  if (!label_columns_) label_columns_.emplace(column_state());
+  const bool applied = label_columns_->apply_label_line(line);
+  plot_column = label_columns_->plot_column();
+  if (later_label_lines_ == 0) show_label_columns();
+  if (!applied) return;
   last_plot_update = 0;
   if (later_label_lines_ > 0) {
     // A later label line of the same batch redraws before the window can show this picture: only
@@ -51,6 +57,14 @@ void SerialPlotter::parse_setlabel_line(std::string_view line) {
   }
   label_redraw_due_ = false;
   redraw_for_label_line();
+}
+
+void SerialPlotter::show_label_columns() {
+  if (!label_columns_) return;
+  const bool changed = label_columns_->changed();
+  const ColumnState state = label_columns_->take();
+  label_columns_.reset();
+  if (changed) show_column_state(state);
 }
 
 void SerialPlotter::redraw_for_label_line() {
@@ -71,7 +85,12 @@ void SerialPlotter::append_plot_row(PlotRowRing& rows, const PlotRow& row) {
 }
 
 ColumnState SerialPlotter::column_state() const {
+  if (label_columns_) return label_columns_->state();
   return ColumnState{column_names, column_choices, column_var->get(), plot_column};
+}
+
+std::string SerialPlotter::column_text() const {
+  return label_columns_ ? label_columns_->column_var() : column_var->get();
 }
 
 void SerialPlotter::show_column_state(const ColumnState& state) {

@@ -47,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "acquisition/column_batch.h"
 #include "acquisition/column_names.h"
 #include "acquisition/config_file.h"
 #include "acquisition/history_rebuild.h"
@@ -409,6 +410,7 @@ class SerialPlotter : public QObject {
   // The column state as the parser's rules see it, and back into the widgets (window/parser.cpp).
   ColumnState column_state() const;
   void show_column_state(const ColumnState& state);
+  std::string column_text() const;  // the column box's text, or the one it is about to show
   // Sets every bound that Max Lines gives, at construction and when the user chooses another:
   // max_text_lines (the view's lines), max_plot_buffer_size and the history's bound, all `value`
   // (window/history.cpp). `max_lines_var` is the box's own copy.
@@ -460,6 +462,10 @@ class SerialPlotter : public QObject {
   // redraw to a later one (window/parser.cpp).
   std::size_t later_label_lines_ = 0;
   bool label_redraw_due_ = false;
+  // The column state while later label lines of the batch remain; the widgets and the members
+  // other than plot_column wait for show_label_columns() (window/parser.cpp).
+  std::optional<ColumnBatch> label_columns_;
+  void show_label_columns();
   void redraw_for_label_line();
   void parse_plot_batch(const LineBatch& batch);  // every line, or those that matter (gui_pump.cpp)
   // The column box's list is behind `column_choices` until show_choice_list() (window/parser.cpp).

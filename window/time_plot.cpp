@@ -72,7 +72,7 @@ void SerialPlotter::update_plot() {
   if (plot_sample_size < 1) return;
   draw_time_plot_line(y.first(std::min(y.size(), covered)), use_time_axis);
   draw_trigger_marks(y.first(std::min(y.size(), covered)));
-  ax->set_title("Plot of " + column_var->get());
+  ax->set_title("Plot of " + column_text());
   canvas->draw_idle();
   refresh_shown_analysis_view();
 }
