@@ -22,7 +22,7 @@ void SerialPlotter::process_line_for_plot(std::string_view line) {
 
 void SerialPlotter::process_plot_row(const PlotRow& row) {
   if (label_columns_) {
-    if (label_columns_->apply_numeric_row(row->size())) plot_column = label_columns_->plot_column();
+    if (label_columns_->apply_numeric_row(row.size())) plot_column = label_columns_->plot_column();
   } else if (column_choices.empty()) {
     ColumnState state = column_state();
     if (apply_numeric_row(row.size(), state)) show_column_state(state);

@@ -70,7 +70,7 @@ std::vector<std::string> listed(const SerialPlotter& a) {
 
 std::vector<std::vector<double>> values(const PlotRowRing& rows) {
   std::vector<std::vector<double>> out;
-  for (const auto& row : rows) out.push_back(*row);
+  for (const auto& row : rows) out.emplace_back(row.begin(), row.end());
   return out;
 }
 
