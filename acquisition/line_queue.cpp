@@ -46,4 +46,22 @@ std::size_t LineQueue::size() const {
   return lines_.size();
 }
 
+void append_to_both(std::mutex& pair_lock, LineQueue& text, LineQueue& plot, const LineBatch& lines) {
+  std::lock_guard lock(pair_lock);
+  text.append(lines);
+  plot.append(lines);
+}
+
+std::pair<LineBatch, LineBatch> take_both(std::mutex& pair_lock, LineQueue& text, LineQueue& plot) {
+  std::lock_guard lock(pair_lock);
+  LineBatch text_lines = text.take_all();
+  return {std::move(text_lines), plot.take_all()};
+}
+
+void clear_both(std::mutex& pair_lock, LineQueue& text, LineQueue& plot) {
+  std::lock_guard lock(pair_lock);
+  text.clear();
+  plot.clear();
+}
+
 }  // namespace brenvix

@@ -8,9 +8,11 @@
 // Thread-safety contract: the queue owns its mutex, which guards its lines and its spare storage
 // and nothing else. The reader thread calls `append`; the GUI thread calls `take_all`, `recycle`
 // and `clear`; any thread may call `size`. Each member holds the mutex for one append or one swap and takes
-// no other lock, so a caller that holds no lock never holds two.
+// no other lock. The text and plot queues also share a pair lock (below), always taken before
+// either queue's own mutex and never while one is held.
 #include <cstddef>
 #include <mutex>
+#include <utility>
 
 #include "text/line_batch.h"
 
@@ -41,5 +43,13 @@ class LineQueue {
   LineBatch lines_;  // guarded by mutex_
   LineBatch spare_;  // guarded by mutex_: empty storage that becomes lines_ at the next take
 };
+
+// The reader queues every read's lines in the text queue and the plot queue under `pair_lock`, and
+// a column change takes both under it: each line is then in both takes or in neither, so that a
+// rebuild from the shown lines never meets a line that the plot queue still holds (it would be
+// parsed twice) and the plot queue never holds a line the text queue lost.
+void append_to_both(std::mutex& pair_lock, LineQueue& text, LineQueue& plot, const LineBatch& lines);
+std::pair<LineBatch, LineBatch> take_both(std::mutex& pair_lock, LineQueue& text, LineQueue& plot);
+void clear_both(std::mutex& pair_lock, LineQueue& text, LineQueue& plot);
 
 }  // namespace brenvix

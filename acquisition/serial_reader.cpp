@@ -12,8 +12,7 @@ namespace {
 
 void deliver(LineBatch& lines, const ReaderTargets& targets) {
   if (lines.empty()) return;
-  targets.text_buffer.append(lines);
-  targets.plot_data_buffer.append(lines);
+  append_to_both(targets.pair_lock, targets.text_buffer, targets.plot_data_buffer, lines);
   lines.clear();
 }
 

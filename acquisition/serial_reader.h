@@ -17,6 +17,7 @@ inline constexpr std::chrono::milliseconds READ_TIMEOUT{100};
 struct ReaderTargets {
   LineQueue& text_buffer;
   LineQueue& plot_data_buffer;
+  std::mutex& pair_lock;  // held around the appends to both queues (see append_to_both)
 };
 
 // Runs on the reader thread until `stop_event` is set, the slot holds no open port, or a read fails

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -45,6 +46,7 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
   StopEvent stop_event;
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
+  std::mutex queue_pair_lock;
   ReaderThread reader;
   std::atomic<pthread_t> reader_handle{};
   std::atomic<bool> reader_started{false};
@@ -52,7 +54,7 @@ void BM_ReaderLinesThroughPseudoTerminal(benchmark::State& state) {
     reader_handle = pthread_self();
     brenvix::bench::count_allocations_of_this_thread();
     reader_started = true;
-    run_reader(stop_event, serial_port, {text_buffer, plot_data_buffer});
+    run_reader(stop_event, serial_port, {text_buffer, plot_data_buffer, queue_pair_lock});
   });
 
   while (!reader_started) std::this_thread::yield();

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -50,8 +51,11 @@ void BM_ReaderBurstsEveryMillisecond(benchmark::State& state) {
   StopEvent stop_event;
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
+  std::mutex queue_pair_lock;
   ReaderThread reader;
-  reader.start([&] { run_reader(stop_event, serial_port, {text_buffer, plot_data_buffer}); });
+  reader.start([&] {
+    run_reader(stop_event, serial_port, {text_buffer, plot_data_buffer, queue_pair_lock});
+  });
 
   std::string burst;
   for (int i = 0; i < 10; ++i) burst += "1234,5678,9\n";

@@ -98,7 +98,7 @@ void SerialPlotter::disconnect_serial() {
 }
 
 void SerialPlotter::reader_loop() {
-  run_reader(stop_event, serial_port, ReaderTargets{text_buffer, plot_data_buffer});
+  run_reader(stop_event, serial_port, ReaderTargets{text_buffer, plot_data_buffer, queue_pair_lock});
 }
 
 }  // namespace brenvix

@@ -71,6 +71,10 @@ void SerialPlotter::schedule_gui_update() {
 void SerialPlotter::process_text_buffer() {
   if (freeze_updates) return;
   LineBatch batch = text_buffer.take_all();
+  show_text_batch(batch);
+}
+
+void SerialPlotter::show_text_batch(LineBatch& batch) {
   if (batch.empty()) return;
   // Only lines that can still be kept are stamped and stored: the history keeps its newest
   // `bound` entries, the view its last max_text_lines lines. The result is the same as showing
@@ -100,6 +104,10 @@ void SerialPlotter::process_text_buffer() {
 void SerialPlotter::process_plot_buffer() {
   if (freeze_updates) return;
   LineBatch batch = plot_data_buffer.take_all();
+  process_plot_batch(batch);
+}
+
+void SerialPlotter::process_plot_batch(LineBatch& batch) {
   if (batch.empty()) return;
   // An error ends the batch here, and the pump drops the rest with it.
   // Of many label lines in one batch only the last that applies redraws: the window shows none

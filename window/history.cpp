@@ -42,9 +42,14 @@ void SerialPlotter::on_column_select() {
     note_choice_while_rebuilding(true);
     return;  // nothing is drained, rebuilt or redrawn
   }
-  // Lines still queued are shown and parsed first, so that nothing is left out of the rebuild.
-  dropping_errors([this] { process_text_buffer(); });
-  dropping_errors([this] { process_plot_buffer(); });
+  // Lines still queued are shown and parsed first, so that nothing is left out of the rebuild. Both
+  // queues are taken at once: a line queued meanwhile is in neither take, and reaches the rows
+  // after the rebuild, once.
+  if (!freeze_updates) {
+    auto [text_lines, plot_lines] = take_both(queue_pair_lock, text_buffer, plot_data_buffer);
+    dropping_errors([&] { show_text_batch(text_lines); });
+    dropping_errors([&] { process_plot_batch(plot_lines); });
+  }
   if (full_text_history.size() >= async_rebuild_entries) {
     dropping_errors([this] { start_rebuild(); });  // drawn when the rows come back
     return;

@@ -96,9 +96,9 @@ void SerialPlotter::clear_data() {
   } catch (...) {
   }
   if (!yes) return;
-  // One queue after the other; each gives its memory back with its lines.
-  text_buffer.clear();
-  plot_data_buffer.clear();
+  // Both queues at once, so that no line the reader queues meanwhile is left in one of them; each
+  // gives its memory back with its lines.
+  clear_both(queue_pair_lock, text_buffer, plot_data_buffer);
   BlockRing<std::string>::Dropped history;
   {
     std::lock_guard lock(history_lock);

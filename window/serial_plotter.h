@@ -139,6 +139,8 @@ class SerialPlotter : public QObject {
   void schedule_gui_update();
   void process_text_buffer();
   void process_plot_buffer();
+  void show_text_batch(LineBatch& batch);     // what process_text_buffer does with the lines it took
+  void process_plot_batch(LineBatch& batch);  // what process_plot_buffer does with the lines it took
   void toggle_freeze();
 
   // --- numeric rows and column names (window/parser.cpp); `line` as queued, terminator included
@@ -238,9 +240,11 @@ class SerialPlotter : public QObject {
   PortSlot serial_port;
   StopEvent stop_event;  // the one stop flag of the reader and the pump
   ReaderThread thread;
-  // Filled by the reader thread, drained whole by the pump; each under its own lock only.
+  // Filled by the reader thread, drained whole by the pump; each under its own lock, the reader's
+  // appends to both and a column change's takes of both also under the pair lock.
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
+  std::mutex queue_pair_lock;
 
   // ------------------------------------------------------------- configuration
   std::string config_file = "brenvix_config.json";  // in the working directory

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +91,53 @@ TEST(LineQueue, TakenWhileTheReaderAppends) {
   ASSERT_EQ(taken.size(), static_cast<std::size_t>(kBatches * kLinesPerBatch));
   for (std::size_t i = 0; i < taken.size(); ++i) ASSERT_EQ(taken[i], std::to_string(i) + ",1\n") << i;
   EXPECT_EQ(queue.size(), 0u);
+}
+
+// The reader queues to both queues while the window takes both at once, as a column change does:
+// each take holds the same lines in both, and every line arrives once, in order.
+TEST(LineQueue, BothQueuesTakenAtOnceHoldTheSameLines) {
+  constexpr std::size_t kBatches = 3000;
+  LineQueue text, plot;
+  std::mutex pair_lock;
+  std::thread reader([&] {
+    LineBatch batch;
+    for (std::size_t b = 0; b < kBatches; ++b) {
+      batch.add_line(std::to_string(b) + "\n");
+      append_to_both(pair_lock, text, plot, batch);
+      batch.clear();
+    }
+  });
+  std::vector<std::string> lines;
+  while (lines.size() < kBatches) {
+    const auto [text_batch, plot_batch] = take_both(pair_lock, text, plot);
+    ASSERT_EQ(text_batch.size(), plot_batch.size()) << "a line in one take and not the other";
+    for (std::size_t i = 0; i < text_batch.size(); ++i) {
+      ASSERT_EQ(text_batch.line(i), plot_batch.line(i));
+      lines.emplace_back(text_batch.line(i));
+    }
+    if (text_batch.empty()) std::this_thread::yield();
+  }
+  reader.join();
+  for (std::size_t b = 0; b < kBatches; ++b) ASSERT_EQ(lines[b], std::to_string(b) + "\n");
+}
+
+// Neither the reader's append to both queues nor a take of both gets past the pair lock: while
+// another holder keeps it, neither finishes (however long it is given), and both do once it goes.
+TEST(LineQueue, AppendsToBothAndTakesOfBothWaitForThePairLock) {
+  LineQueue text, plot;
+  std::mutex pair_lock;
+  LineBatch batch;
+  batch.add_line("1\n");
+  std::unique_lock held(pair_lock);
+  auto append = std::async(std::launch::async, [&] { append_to_both(pair_lock, text, plot, batch); });
+  auto take = std::async(std::launch::async, [&] { return take_both(pair_lock, text, plot); });
+  EXPECT_EQ(append.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  EXPECT_EQ(take.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+  EXPECT_EQ(text.size() + plot.size(), 0u);
+  held.unlock();
+  append.get();
+  const auto [text_batch, plot_batch] = take.get();
+  EXPECT_EQ(text_batch.size(), plot_batch.size());
 }
 
 }  // namespace

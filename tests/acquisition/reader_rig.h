@@ -4,6 +4,7 @@
 // so that a test can wait for the reader to be asleep in its wait or to have taken its bytes.
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -28,13 +29,14 @@ struct ReaderRig {
   ReaderThread thread;
   LineQueue text_buffer;
   LineQueue plot_data_buffer;
+  std::mutex queue_pair_lock;
 
   ~ReaderRig() {
     disconnect();
     thread.wait();
   }
 
-  ReaderTargets targets() { return {text_buffer, plot_data_buffer}; }
+  ReaderTargets targets() { return {text_buffer, plot_data_buffer, queue_pair_lock}; }
 
   // Opens the device, waits for a reader still ending, then starts a fresh one (the connect order).
   void connect(long long baudrate = 115200) {
