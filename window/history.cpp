@@ -46,9 +46,9 @@ void SerialPlotter::on_column_select() {
   // queues are taken at once: a line queued meanwhile is in neither take, and reaches the rows
   // after the rebuild, once.
   if (!freeze_updates) {
-    auto [text_lines, plot_lines] = take_both(queue_pair_lock, text_buffer, plot_data_buffer);
-    dropping_errors([&] { show_text_batch(text_lines); });
-    dropping_errors([&] { process_plot_batch(plot_lines); });
+    std::pair<LineBatch, LineBatch> taken = take_both(queue_pair_lock, text_buffer, plot_data_buffer);
+    dropping_errors([&] { show_text_batch(taken.first); });
+    dropping_errors([&] { process_plot_batch(taken.second); });
   }
   if (full_text_history.size() >= async_rebuild_entries) {
     dropping_errors([this] { start_rebuild(); });  // drawn when the rows come back
