@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 
 namespace brenvix::plot {
 namespace {
@@ -126,58 +125,37 @@ class PassedInk {
   int nothing_ = 0;
 };
 
-// Adds the events of one piece: partly covered rows at its ends, and the rows in between, which it
-// covers whole, entered and left.
-void add_events(const SpanPiece& p, double alpha, std::vector<ColumnInkScratch::Event>& events) {
-  const double top = p.top;
-  const double bottom = p.bottom;
-  const double ink = alpha * p.weight;
-  const int first = floor_int(top);
-  const int last = ceil_int(bottom) - 1;
-  if (last <= first) {
-    events.push_back({first, kPartial, 1.0 - ink * (bottom - top)});
-    return;
-  }
-  events.push_back({first, kPartial, 1.0 - ink * (first + 1.0 - top)});
-  events.push_back({last, kPartial, 1.0 - ink * (bottom - last)});
-  if (last > first + 1) {
-    events.push_back({first + 1, kEnter, 1.0 - ink});
-    events.push_back({last, kExit, 1.0 - ink});
-  }
-}
-
-// Sorts the events by row into `scratch.order`, those of one row in the order they were added.
-void order_events(ColumnInkScratch& scratch) {
-  constexpr std::uint64_t kRowOffset = std::uint64_t{1} << 31;
-  const auto& events = scratch.events;
-  auto& order = scratch.order;
-  order.resize(events.size());
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    const auto row = static_cast<std::uint64_t>(static_cast<std::int64_t>(events[i].row) + kRowOffset);
-    order[i] = row << 32 | i;
-  }
-  std::sort(order.begin(), order.end());
-}
-
 void blended_ink(std::span<const SpanPiece> pieces, double alpha, ColumnInkScratch& scratch) {
   auto& events = scratch.events;
   events.clear();
-  for (const SpanPiece& p : pieces) add_events(p, alpha, events);
-  order_events(scratch);
-  const auto event_at = [&](std::size_t k) -> const ColumnInkScratch::Event& {
-    return events[static_cast<std::size_t>(scratch.order[k] & 0xffffffffU)];
-  };
+  for (const SpanPiece& p : pieces) {
+    const double top = p.top;
+    const double bottom = p.bottom;
+    const double ink = alpha * p.weight;
+    const int first = floor_int(top);
+    const int last = ceil_int(bottom) - 1;
+    if (last <= first) {
+      events.push_back({first, kPartial, 1.0 - ink * (bottom - top)});
+      continue;
+    }
+    events.push_back({first, kPartial, 1.0 - ink * (first + 1.0 - top)});
+    events.push_back({last, kPartial, 1.0 - ink * (bottom - last)});
+    if (last > first + 1) {
+      events.push_back({first + 1, kEnter, 1.0 - ink});
+      events.push_back({last, kExit, 1.0 - ink});
+    }
+  }
+  std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
   // Between rows with events the same pieces cover every row whole: one run each.
   PassedInk whole;
   std::size_t e = 0;
-  const std::size_t count = events.size();
-  int row = count == 0 ? 0 : event_at(0).row;
-  while (e < count) {
-    const int at = event_at(e).row;
+  int row = events.empty() ? 0 : events.front().row;
+  while (e < events.size()) {
+    const int at = events[e].row;
     if (at > row && whole.keep() < 1.0) scratch.runs.push_back({row, at - 1, 1.0 - whole.keep()});
     double partial = 1.0;
-    for (; e < count && event_at(e).row == at; ++e) {
-      const auto& event = event_at(e);
+    for (; e < events.size() && events[e].row == at; ++e) {
+      const auto& event = events[e];
       if (event.kind == kEnter)
         whole.enter(event.keep);
       else if (event.kind == kExit)

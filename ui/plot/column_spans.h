@@ -73,9 +73,6 @@ struct ColumnInkScratch {
     double keep;
   };
   std::vector<Event> events;
-  // The events in row order, each as its row (offset to stay unsigned) above its index in
-  // `events`, so that sorting moves plain numbers and events of one row keep their order.
-  std::vector<std::uint64_t> order;
   std::vector<InkRun> runs;
 };
 
