@@ -7,12 +7,13 @@
 namespace brenvix::plot {
 namespace {
 
-// Whether the painter's pen strokes a line one opaque device pixel wide, without antialiasing,
-// clipping or blending, so that a stroked pixel simply takes the pen's colour.
+// Whether the painter's pen strokes a line one opaque device pixel wide, to its last pixel (the
+// square cap of a default pen), without antialiasing, clipping or blending, so that a stroked
+// pixel simply takes the pen's colour.
 bool plain_thin_pen(const QPainter& painter) {
   const QPen& pen = painter.pen();
   if (pen.style() != Qt::SolidLine || pen.brush().style() != Qt::SolidPattern) return false;
-  if (!pen.isCosmetic() || pen.widthF() > 1.0) return false;
+  if (!pen.isCosmetic() || pen.widthF() > 1.0 || pen.capStyle() != Qt::SquareCap) return false;
   if (pen.color().alpha() != 255) return false;
   if (painter.testRenderHint(QPainter::Antialiasing) || painter.hasClipping()) return false;
   return painter.compositionMode() == QPainter::CompositionMode_SourceOver;

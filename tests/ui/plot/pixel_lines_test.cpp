@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Ratios, PixelLines,
                                          Case{"reaching_out_ratio_1_5", 1.5, true, true}),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
-// Where the image cannot be written straight (antialiasing, a clip, a translucent pen), the
-// painter draws every line, so the result is its own stroke as well.
+// Where the image cannot be written straight (antialiasing, a clip, a translucent, wide or flat
+// capped pen), the painter draws every line, so the result is its own stroke as well.
 TEST(PixelLines, LeaveToThePainterWhatTheyCannotWrite) {
   const Case c{"ratio_1"};
   const std::vector<QLineF> lines = random_lines(c, 7);
@@ -134,6 +134,11 @@ TEST(PixelLines, LeaveToThePainterWhatTheyCannotWrite) {
     QPen wide = thin_pen(Qt::black);
     wide.setWidth(3);
     p.setPen(wide);
+  }));
+  EXPECT_TRUE(draw_both([](QPainter& p) {
+    QPen flat = thin_pen(Qt::black);
+    flat.setCapStyle(Qt::FlatCap);
+    p.setPen(flat);
   }));
 }
 
