@@ -2,7 +2,6 @@
 
 #include <QPaintEngine>
 #include <algorithm>
-#include <vector>
 
 namespace brenvix::plot {
 namespace {
@@ -25,11 +24,11 @@ int fixed_26_6(double value) {
   return static_cast<int>(value * 64.0);
 }
 
-// Writes the pixels of one line from `a` to `b` (device pixels) when it is level or upright and
-// lies inside `image` and has some length; returns false, writing nothing, when not. The stroker works
-// in 26.6 fixed point: a line whose ends meet there draws nothing, and one that runs along a row or a column
-// covers the pixels from the one holding its first end to the one holding its last, both included (a pen's
-// square cap ends a thin line on its last pixel).
+// Writes the pixels of one line from `a` to `b` (device pixels) when it is level or upright, lies
+// inside `image` and has some length; returns false, writing nothing, when not. The stroker works
+// in 26.6 fixed point: a line whose ends meet there draws nothing, and one that runs along a row or
+// a column covers the pixels from the one holding its first end to the one holding its last, both
+// included (the square cap ends a thin line on its last pixel).
 bool write_line(QImage& image, QPointF a, QPointF b, QRgb colour) {
   const double w = image.width();
   const double h = image.height();
@@ -74,18 +73,14 @@ QImage* writable_image(QPainter& painter) {
 
 void draw_thin_lines(QPainter& painter, std::span<const QLineF> lines) {
   QImage* image = plain_thin_pen(painter) ? writable_image(painter) : nullptr;
-  if (image == nullptr) {
-    painter.drawLines(lines.data(), static_cast<int>(lines.size()));
-    return;
-  }
   const QTransform device = painter.deviceTransform();
   const QRgb colour = painter.pen().color().rgba();
-  // Lines of one opaque colour give the same pixels in any order: the rest are drawn afterwards.
-  std::vector<QLineF> rest;
+  // Lines of one opaque colour give the same pixels in any order. The painter draws the others one
+  // by one: a batch of lines is not always stroked as the lines on their own are.
   for (const QLineF& line : lines) {
-    if (!write_line(*image, device.map(line.p1()), device.map(line.p2()), colour)) rest.push_back(line);
+    if (image == nullptr || !write_line(*image, device.map(line.p1()), device.map(line.p2()), colour))
+      painter.drawLine(line);
   }
-  if (!rest.empty()) painter.drawLines(rest.data(), static_cast<int>(rest.size()));
 }
 
 }  // namespace brenvix::plot
