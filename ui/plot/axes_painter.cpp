@@ -63,7 +63,7 @@ void paint_line(QPainter& painter, const Line& line, const AxisMap& x_map, const
 }
 
 void paint_grid(QPainter& painter, const Axes& axes, const AxesPlacement& placement, const AxisMap& x_map,
-                const AxisMap& y_map) {
+                const AxisMap& y_map, std::vector<QLineF>& lines) {
   const GridStyle& grid = axes.grid_style();
   if (!grid.major && !grid.minor) return;
   // The grid is the first thing on the white axes, so its opacity is mixed in beforehand: an
@@ -74,18 +74,20 @@ void paint_grid(QPainter& painter, const Axes& axes, const AxesPlacement& placem
   painter.setPen(thin_pen(QColor(over_white(kGridColour.red()), over_white(kGridColour.green()),
                                  over_white(kGridColour.blue()))));
   const PixelRect& f = placement.frame;
-  const auto draw_at = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
+  const auto add_at = [&](const std::vector<double>& xs, const std::vector<double>& ys) {
     for (double value : xs) {
       const double x = std::round(x_map.to_pixel(value));
-      if (x >= f.x && x <= f.right()) painter.drawLine(QPointF(x, f.y), QPointF(x, f.bottom()));
+      if (x >= f.x && x <= f.right()) lines.emplace_back(QPointF(x, f.y), QPointF(x, f.bottom()));
     }
     for (double value : ys) {
       const double y = std::round(y_map.to_pixel(value));
-      if (y >= f.y && y <= f.bottom()) painter.drawLine(QPointF(f.x, y), QPointF(f.right(), y));
+      if (y >= f.y && y <= f.bottom()) lines.emplace_back(QPointF(f.x, y), QPointF(f.right(), y));
     }
   };
-  if (grid.minor) draw_at(placement.ticks.x.minor, placement.ticks.y.minor);
-  if (grid.major) draw_at(placement.ticks.x.major, placement.ticks.y.major);
+  lines.clear();
+  if (grid.minor) add_at(placement.ticks.x.minor, placement.ticks.y.minor);
+  if (grid.major) add_at(placement.ticks.x.major, placement.ticks.y.major);
+  draw_thin_lines(painter, lines);
 }
 
 // Draws a tick label with its left end at x and its baseline at y.
@@ -121,26 +123,29 @@ void paint_offset_texts(QPainter& painter, const AxesPlacement& placement, const
 }
 
 void paint_ticks(QPainter& painter, const AxesPlacement& placement, const AxisMap& x_map,
-                 const AxisMap& y_map, const PlotFonts& fonts, const DecorationSizes& sizes) {
+                 const AxisMap& y_map, const PlotFonts& fonts, const DecorationSizes& sizes,
+                 std::vector<QLineF>& lines) {
   const PixelRect& f = placement.frame;
   painter.setPen(thin_pen(kFrameColour));
   const auto x_marks = [&](const std::vector<double>& values, double length) {
     for (double value : values) {
       const double x = std::round(x_map.to_pixel(value));
       if (x >= f.x && x <= f.right())
-        painter.drawLine(QPointF(x, f.bottom()), QPointF(x, f.bottom() + length));
+        lines.emplace_back(QPointF(x, f.bottom()), QPointF(x, f.bottom() + length));
     }
   };
   const auto y_marks = [&](const std::vector<double>& values, double length) {
     for (double value : values) {
       const double y = std::round(y_map.to_pixel(value));
-      if (y >= f.y && y <= f.bottom()) painter.drawLine(QPointF(f.x - length, y), QPointF(f.x, y));
+      if (y >= f.y && y <= f.bottom()) lines.emplace_back(QPointF(f.x - length, y), QPointF(f.x, y));
     }
   };
+  lines.clear();
   x_marks(placement.ticks.x.minor, sizes.minor_tick);
   x_marks(placement.ticks.x.major, sizes.major_tick);
   y_marks(placement.ticks.y.minor, sizes.minor_tick);
   y_marks(placement.ticks.y.major, sizes.major_tick);
+  draw_thin_lines(painter, lines);
 
   painter.setPen(kTextColour);
   const QFontMetricsF& metrics = fonts.text_metrics();
@@ -225,15 +230,18 @@ void paint_axes(QPainter& painter, const Axes& axes, const AxesPlacement& placem
   const AxisMap y_map(axes.get_yscale(), axes.get_ylim(), f.bottom(), f.y);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
-  paint_grid(painter, axes, placement, x_map, y_map);
+  paint_grid(painter, axes, placement, x_map, y_map, scratch.marks);
   painter.setClipRect(line_clip(f));
   for (const auto& line : axes.lines()) paint_line(painter, *line, x_map, y_map, f, placement.dpi, scratch);
   painter.setClipping(false);
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setPen(thin_pen(kFrameColour));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(QRectF(f.x, f.y, f.width, f.height));
-  paint_ticks(painter, placement, x_map, y_map, fonts, sizes);
+  // The frame's four sides as lines: the same pixels as drawRect with this pen.
+  scratch.marks.assign({QLineF(f.x, f.y, f.right(), f.y), QLineF(f.right(), f.y, f.right(), f.bottom()),
+                        QLineF(f.right(), f.bottom(), f.x, f.bottom()), QLineF(f.x, f.bottom(), f.x, f.y)});
+  draw_thin_lines(painter, scratch.marks);
+  paint_ticks(painter, placement, x_map, y_map, fonts, sizes, scratch.marks);
   paint_texts(painter, axes, placement, fonts, sizes);
   painter.restore();
 }

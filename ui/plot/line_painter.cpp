@@ -57,26 +57,18 @@ void draw_polylines(QPainter& painter, QPolygonF& polygon, const LinePath& path,
   }
 }
 
-// The image a painter paints into, when its pixels can be written directly: a raster image of
-// 32-bit pixels, painted without rotation or shear.
-QImage* writable_image(QPainter& painter) {
-  QPaintDevice* device = painter.device();
-  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
-  if (painter.paintEngine() == nullptr || painter.paintEngine()->type() != QPaintEngine::Raster)
-    return nullptr;
-  if (painter.deviceTransform().type() > QTransform::TxScale) return nullptr;
-  auto* image = static_cast<QImage*>(device);
-  const QImage::Format format = image->format();
-  if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) return nullptr;
-  return image;
-}
-
 // Mixes `colour` into the pixel at `alpha` (0..256), two 8-bit channels at a time.
 inline void blend(QRgb& pixel, QRgb colour, unsigned alpha) {
   const unsigned keep = 256 - alpha;
   const unsigned rb = (((pixel & 0xff00ffU) * keep + (colour & 0xff00ffU) * alpha) >> 8) & 0xff00ffU;
   const unsigned ag = (((pixel >> 8) & 0xff00ffU) * keep + ((colour >> 8) & 0xff00ffU) * alpha) & 0xff00ff00U;
   pixel = rb | ag;
+}
+
+// `value` (0 or more) rounded to the nearest whole number, halves up, as std::lround rounds it.
+inline unsigned round_weight(double value) {
+  const auto whole = static_cast<unsigned>(value);
+  return value - whole >= 0.5 ? whole + 1 : whole;
 }
 
 // Lines up to this many device pixels wide (3 pixels at a device pixel ratio of 2) are filled;
@@ -136,7 +128,7 @@ class SpanFiller {
                ink_);
     uchar* const top = bits_ + static_cast<qsizetype>(column) * 4;
     for (const InkRun& run : ink_.runs) {
-      const auto alpha = static_cast<unsigned>(std::lround(std::clamp(run.ink, 0.0, 1.0) * 256.0));
+      const unsigned alpha = round_weight(std::clamp(run.ink, 0.0, 1.0) * 256.0);
       const int from = std::max(run.from, clip_.top());
       const int to = std::min(run.to, clip_.bottom());
       if (alpha == 0 || from > to) continue;

@@ -4,11 +4,14 @@
 // column's vertical spans straight into the image's pixels, with the ink the thin polylines give
 // there; the rest is drawn as polylines.
 #include <QColor>
+#include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
+#include <vector>
 
 #include "ui/plot/column_spans.h"
 #include "ui/plot/line_path.h"
+#include "ui/plot/pixel_lines.h"
 
 namespace brenvix::plot {
 
@@ -23,6 +26,7 @@ struct PaintScratch {
   LinePath sparse;
   QPolygonF polygon;
   ColumnSpans spans;
+  std::vector<QLineF> marks;  // grid lines or tick marks of one axes
   DenseLines dense_lines = DenseLines::kWhereCheaper;
 };
 

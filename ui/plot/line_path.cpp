@@ -9,6 +9,12 @@ namespace {
 
 constexpr double kFar = 1e6;
 
+// The whole number at or below `value`, which lies within +-kFar: std::floor without the call.
+std::int64_t floor_int(double value) {
+  const auto whole = static_cast<std::int64_t>(value);
+  return value < static_cast<double>(whole) ? whole - 1 : whole;
+}
+
 // The points of one pixel column met so far, with their positions in the data.
 struct Column {
   std::int64_t index = 0;
@@ -81,7 +87,7 @@ void build_line_path(std::span<const double> x, std::span<const double> y, const
       continue;
     }
     const PixelPoint p{std::clamp(px, -kFar, kFar), std::clamp(py, -kFar, kFar)};
-    const std::int64_t index = std::clamp(static_cast<std::int64_t>(std::floor(p.x)), left, right);
+    const std::int64_t index = std::clamp(floor_int(p.x), left, right);
     ++run_sources;
     if (open && index == column.index) {
       column.add(p, i);
