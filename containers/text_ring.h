@@ -12,6 +12,9 @@
 // the bytes of a line are written with its slot, before any snapshot can see them, and never
 // again.
 //
+// The chunks and the slots come from the system, not the heap (map_bytes): freeing ten million
+// lines on another thread is then a few thousand unmappings that never hold the heap's lock.
+//
 // Memory per line: its bytes, a 16-byte slot, and on average well under one line's bytes left
 // unused at the end of each chunk; per block of 4096 lines, a few chunk pointers.
 #include <cstddef>
@@ -22,10 +25,11 @@
 #include <vector>
 
 #include "containers/block_ring.h"
+#include "containers/mapped_bytes.h"
 
 namespace brenvix {
 
-inline constexpr std::size_t kTextChunkBytes = 64 * 1024;
+inline constexpr std::size_t kTextChunkBytes = std::size_t{64} * 1024;
 
 // One block of lines: the slots snapshots read, and the chunks the bytes lie in. Written on the
 // ring owner's thread only (see BlockRing).
@@ -35,7 +39,8 @@ class TextBlock {
   using input_type = std::string_view;
 
   // Goes on filling the chunk `previous` wrote last, which it then no longer writes.
-  explicit TextBlock(TextBlock* previous) : cells(new std::string_view[BlockSize]) {
+  explicit TextBlock(TextBlock* previous) : slots_(map_bytes(BlockSize * sizeof(std::string_view))) {
+    cells = reinterpret_cast<std::string_view*>(slots_.get());
     if (!previous) return;
     tail_ = std::move(previous->tail_);
     tail_used_ = previous->tail_used_;
@@ -43,20 +48,24 @@ class TextBlock {
 
   // Copies `line` into a chunk and points `slot` at the copy.
   void put(std::size_t slot, std::string_view line) {
-    if (line.empty()) return;  // the slot already reads as an empty line
+    if (line.empty()) {
+      std::construct_at(cells + slot);
+      return;
+    }
     char* at = line.size() > ChunkBytes ? chunk_of_its_own(line.size()) : room_for(line.size());
     std::memcpy(at, line.data(), line.size());
-    cells[slot] = std::string_view(at, line.size());
+    std::construct_at(cells + slot, at, line.size());
   }
 
-  std::unique_ptr<std::string_view[]> cells;
+  // BlockSize slots; the first ones `put` has written are what snapshots read.
+  std::string_view* cells = nullptr;
 
  private:
   using Chunk = std::shared_ptr<char[]>;
 
   char* room_for(std::size_t length) {
     if (!tail_ || ChunkBytes - tail_used_ < length) {
-      tail_ = std::make_shared_for_overwrite<char[]>(ChunkBytes);
+      tail_ = map_bytes(ChunkBytes);
       tail_used_ = 0;
     }
     if (chunks_.empty() || chunks_.back() != tail_) chunks_.push_back(tail_);
@@ -66,10 +75,11 @@ class TextBlock {
   }
 
   char* chunk_of_its_own(std::size_t length) {
-    chunks_.push_back(std::make_shared_for_overwrite<char[]>(length));
+    chunks_.push_back(map_bytes(length));
     return chunks_.back().get();
   }
 
+  Chunk slots_;                // the memory `cells` lies in
   std::vector<Chunk> chunks_;  // every chunk a line of this block lies in
   Chunk tail_;                 // where the next line that fits goes
   std::size_t tail_used_ = 0;  // bytes of tail_ written
