@@ -41,9 +41,13 @@ struct RingBlock {
   std::unique_ptr<T[]> cells;
 };
 
-// Blocks given up by a ring; their elements go when the last holder drops them.
+// Blocks shared with a ring; their elements go when the last holder drops them.
 template <class Block>
-using DroppedBlocks = std::vector<std::shared_ptr<const Block>>;
+using SharedBlocks = std::vector<std::shared_ptr<const Block>>;
+
+// Blocks given up by a ring.
+template <class Block>
+using DroppedBlocks = SharedBlocks<Block>;
 
 // Random access over the elements [first, first + size) of a run of blocks; a read-only view
 // shared by the ring and its snapshots.
@@ -114,13 +118,12 @@ class BlockView {
 
 // What a ring held when `snapshot()` was called; it never changes afterwards.
 template <class T, std::size_t BlockSize = 4096, class Block = RingBlock<T, BlockSize>>
-class BlockRingSnapshot : public BlockView<T, BlockSize, DroppedBlocks<Block>> {
-  using Base = BlockView<T, BlockSize, DroppedBlocks<Block>>;
+class BlockRingSnapshot : public BlockView<T, BlockSize, SharedBlocks<Block>> {
+  using Base = BlockView<T, BlockSize, SharedBlocks<Block>>;
 
  public:
   BlockRingSnapshot() = default;
-  BlockRingSnapshot(typename Base::size_type first, typename Base::size_type size,
-                    DroppedBlocks<Block> blocks)
+  BlockRingSnapshot(typename Base::size_type first, typename Base::size_type size, SharedBlocks<Block> blocks)
       : Base(std::move(blocks), first, size) {}
 };
 
