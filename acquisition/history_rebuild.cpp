@@ -141,7 +141,7 @@ PlotRows rebuild_plot_rows(const BoundedRing<std::string>& history, ColumnState&
   return rebuild(history, history.size(), columns, on_label, workers, stop);
 }
 
-PlotRows rebuild_plot_rows(const BlockRingSnapshot<std::string>& history, ColumnState& columns,
+PlotRows rebuild_plot_rows(const TextRingSnapshot<>& history, ColumnState& columns,
                            const LabelReplayed& on_label, unsigned workers, std::stop_token stop) {
   return rebuild(history, history.size(), columns, on_label, workers, stop);
 }
@@ -152,8 +152,8 @@ std::span<const PlotRow> newest_rows(const PlotRows& rows, long long count) {
   return std::span<const PlotRow>(rows).subspan(rows.size() - kept);
 }
 
-RebuiltRows rebuild_rows(const BlockRingSnapshot<std::string>& history, ColumnState columns,
-                         long long plot_sample_size, long long max_plot_buffer_size, std::stop_token stop) {
+RebuiltRows rebuild_rows(const TextRingSnapshot<>& history, ColumnState columns, long long plot_sample_size,
+                         long long max_plot_buffer_size, std::stop_token stop) {
   RebuiltRows rebuilt;
   PlotRows parsed = rebuild_plot_rows(
       history, columns, [&rebuilt](const ColumnState&) { rebuilt.label_replayed = true; }, kAutomaticWorkers,

@@ -17,8 +17,8 @@
 #include "acquisition/column_names.h"
 #include "acquisition/plot_column_cache.h"
 #include "acquisition/plot_row.h"
-#include "containers/block_ring.h"
 #include "containers/bounded_ring.h"
+#include "containers/text_ring.h"
 
 namespace brenvix {
 
@@ -45,7 +45,7 @@ PlotRows rebuild_plot_rows(std::span<const std::string> history_lines, ColumnSta
 PlotRows rebuild_plot_rows(const BoundedRing<std::string>& history, ColumnState& columns,
                            const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers,
                            std::stop_token stop = {});
-PlotRows rebuild_plot_rows(const BlockRingSnapshot<std::string>& history, ColumnState& columns,
+PlotRows rebuild_plot_rows(const TextRingSnapshot<>& history, ColumnState& columns,
                            const LabelReplayed& on_label, unsigned workers = kAutomaticWorkers,
                            std::stop_token stop = {});
 
@@ -66,8 +66,7 @@ struct RebuiltRows {
 
 // The whole rebuild of the rows from `history`, starting from `columns`; any thread. After a stop
 // request the result is incomplete and is to be dropped.
-RebuiltRows rebuild_rows(const BlockRingSnapshot<std::string>& history, ColumnState columns,
-                         long long plot_sample_size, long long max_plot_buffer_size,
-                         std::stop_token stop = {});
+RebuiltRows rebuild_rows(const TextRingSnapshot<>& history, ColumnState columns, long long plot_sample_size,
+                         long long max_plot_buffer_size, std::stop_token stop = {});
 
 }  // namespace brenvix

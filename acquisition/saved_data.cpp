@@ -47,10 +47,10 @@ namespace {
 template <class Entries>
 std::string joined(const Entries& entries) {
   std::size_t length = 0;
-  for (const std::string& entry : entries) length += entry.size();
+  for (const std::string_view entry : entries) length += entry.size();
   std::string text;
   text.reserve(length);
-  for (const std::string& entry : entries) text += entry;
+  for (const std::string_view entry : entries) text += entry;
   return text;
 }
 
@@ -60,18 +60,18 @@ std::string join_entries(const BoundedRing<std::string>& entries) {
   return joined(entries);
 }
 
-std::string join_entries(const BlockRing<std::string>& entries) {
+std::string join_entries(const TextRing<>& entries) {
   return joined(entries);
 }
 
-std::string join_entries(const BlockRingSnapshot<std::string>& entries) {
+std::string join_entries(const TextRingSnapshot<>& entries) {
   return joined(entries);
 }
 
-bool entries_blank(const BlockRingSnapshot<std::string>& entries) {
+bool entries_blank(const TextRingSnapshot<>& entries) {
   // Each entry is whole UTF-8 as decoded, so no character runs across two entries.
   return std::all_of(entries.begin(), entries.end(),
-                     [](const std::string& entry) { return is_blank_text(entry); });
+                     [](std::string_view entry) { return is_blank_text(entry); });
 }
 
 std::optional<std::string> save_text_file(const fs::path& path, std::string_view text) {

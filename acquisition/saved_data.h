@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "containers/block_ring.h"
 #include "containers/bounded_ring.h"
+#include "containers/text_ring.h"
 
 namespace brenvix {
 
@@ -33,12 +33,12 @@ std::filesystem::path with_default_extension(const std::filesystem::path& chosen
 // The history entries concatenated oldest first, nothing added between them. The caller holds
 // the history's lock.
 std::string join_entries(const BoundedRing<std::string>& entries);
-std::string join_entries(const BlockRing<std::string>& entries);
-std::string join_entries(const BlockRingSnapshot<std::string>& entries);
+std::string join_entries(const TextRing<>& entries);
+std::string join_entries(const TextRingSnapshot<>& entries);
 
 // True when the entries joined would be blank (is_blank_text), also when there are none. Stops at
 // the first entry with something visible, so a history worth saving is told at once.
-bool entries_blank(const BlockRingSnapshot<std::string>& entries);
+bool entries_blank(const TextRingSnapshot<>& entries);
 
 // Writes `text` unchanged (UTF-8, line feeds as received: the platform's text conventions on
 // Linux change nothing) as the file `path`, created or replaced whole through a temporary file

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/allocation_stall.h"
 #include "bench/offscreen_main.h"
 #include "bench/process_memory.h"
 #include "text/line_batch.h"
@@ -282,7 +283,8 @@ BENCHMARK(BM_SaveData)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Clear Data with `lines` history lines and as many plot rows.
+// Clear Data with `lines` history lines and as many plot rows; then the longest allocation of the
+// GUI thread in the next 2 s, while what was cleared is freed on threads of their own.
 void BM_ClearData(benchmark::State& state) {
   bench::reset_peak();
   const auto lines = static_cast<std::size_t>(state.range(0));
@@ -291,6 +293,7 @@ void BM_ClearData(benchmark::State& state) {
     window.fill_history(lines);
     const double cleared = event_ms([&] { window.app->clear_data(); });
     report(state, {{"clear_ms", cleared}});
+    state.counters["allocation_after_ms"] = bench::longest_allocation_ms(std::chrono::seconds(2));
   }
 }
 BENCHMARK(BM_ClearData)

@@ -12,6 +12,13 @@
 // oldest element only moves the start; a block goes when no element of the ring lies in it, and
 // its memory when the last snapshot holding it goes too.
 //
+// What a slot holds is up to the block type (`Block`): RingBlock stores the elements themselves;
+// another block type may store a view of what it keeps elsewhere (text_ring.h keeps the bytes of
+// lines in chunks its blocks share). A block type has `cells`, an array of `BlockSize` values
+// that snapshots read; `put(slot, input)`, which writes a slot once, on the owner's thread; and
+// a constructor taking the block before it (null for the first), whose writing it continues.
+// Whatever `put` writes besides the slot, readers never touch.
+//
 // Appending costs O(1) (a new block every `BlockSize` elements); indexing is O(1). Memory grows
 // with what is held, in whole blocks, never with the bound. set_bound and clear hand back the
 // blocks they drop, so that a caller can free millions of elements on another thread.
@@ -24,16 +31,23 @@
 
 namespace brenvix {
 
-// The slots of one block; written by the ring's owner only, each slot once (see above).
+// The slots of one block, each holding its element; written by the ring's owner only, each slot
+// once (see above).
 template <class T, std::size_t BlockSize>
 struct RingBlock {
-  RingBlock() : cells(new T[BlockSize]) {}
+  using input_type = T;
+  explicit RingBlock(RingBlock* /*previous*/) : cells(new T[BlockSize]) {}
+  void put(std::size_t slot, T value) { cells[slot] = std::move(value); }
   std::unique_ptr<T[]> cells;
 };
 
-// Blocks given up by a ring; their elements go when the last holder drops them.
-template <class T, std::size_t BlockSize>
-using DroppedBlocks = std::vector<std::shared_ptr<const RingBlock<T, BlockSize>>>;
+// Blocks shared with a ring; their elements go when the last holder drops them.
+template <class Block>
+using SharedBlocks = std::vector<std::shared_ptr<const Block>>;
+
+// Blocks given up by a ring.
+template <class Block>
+using DroppedBlocks = SharedBlocks<Block>;
 
 // Random access over the elements [first, first + size) of a run of blocks; a read-only view
 // shared by the ring and its snapshots.
@@ -103,21 +117,18 @@ class BlockView {
 };
 
 // What a ring held when `snapshot()` was called; it never changes afterwards.
-template <class T, std::size_t BlockSize = 4096>
-class BlockRingSnapshot
-    : public BlockView<T, BlockSize, std::vector<std::shared_ptr<const RingBlock<T, BlockSize>>>> {
-  using Base = BlockView<T, BlockSize, std::vector<std::shared_ptr<const RingBlock<T, BlockSize>>>>;
+template <class T, std::size_t BlockSize = 4096, class Block = RingBlock<T, BlockSize>>
+class BlockRingSnapshot : public BlockView<T, BlockSize, SharedBlocks<Block>> {
+  using Base = BlockView<T, BlockSize, SharedBlocks<Block>>;
 
  public:
   BlockRingSnapshot() = default;
-  BlockRingSnapshot(typename Base::size_type first, typename Base::size_type size,
-                    std::vector<std::shared_ptr<const RingBlock<T, BlockSize>>> blocks)
+  BlockRingSnapshot(typename Base::size_type first, typename Base::size_type size, SharedBlocks<Block> blocks)
       : Base(std::move(blocks), first, size) {}
 };
 
-template <class T, std::size_t BlockSize = 4096>
-class BlockRing : public BlockView<T, BlockSize, std::deque<std::shared_ptr<RingBlock<T, BlockSize>>>> {
-  using Block = RingBlock<T, BlockSize>;
+template <class T, std::size_t BlockSize = 4096, class Block = RingBlock<T, BlockSize>>
+class BlockRing : public BlockView<T, BlockSize, std::deque<std::shared_ptr<Block>>> {
   using Base = BlockView<T, BlockSize, std::deque<std::shared_ptr<Block>>>;
   using Base::blocks_;
   using Base::first_;
@@ -125,8 +136,8 @@ class BlockRing : public BlockView<T, BlockSize, std::deque<std::shared_ptr<Ring
 
  public:
   using size_type = std::size_t;
-  using Snapshot = BlockRingSnapshot<T, BlockSize>;
-  using Dropped = DroppedBlocks<T, BlockSize>;
+  using Snapshot = BlockRingSnapshot<T, BlockSize, Block>;
+  using Dropped = DroppedBlocks<Block>;
   static constexpr size_type kBlockSize = BlockSize;
 
   explicit BlockRing(size_type bound = 0) : bound_(bound) {}
@@ -135,12 +146,13 @@ class BlockRing : public BlockView<T, BlockSize, std::deque<std::shared_ptr<Ring
 
   // Appends `value` as the newest element; when the ring is full, the oldest element goes first.
   // A bound of 0 keeps nothing.
-  void push_back(T value) {
+  void push_back(typename Block::input_type value) {
     if (bound_ == 0) return;
     if (size_ == bound_) drop_oldest(1);
     const size_type at = first_ + size_;
-    if (at == blocks_.size() * BlockSize) blocks_.push_back(std::make_shared<Block>());
-    blocks_.back()->cells[at % BlockSize] = std::move(value);
+    if (at == blocks_.size() * BlockSize)
+      blocks_.push_back(std::make_shared<Block>(blocks_.empty() ? nullptr : blocks_.back().get()));
+    blocks_.back()->put(at % BlockSize, std::move(value));
     ++size_;
   }
 

@@ -20,7 +20,7 @@ namespace {
 // What an installed rebuild leaves to be freed: the rows it replaced, what is left of its result,
 // the history it read.
 using Released = std::tuple<std::vector<PlotRowRing>, std::shared_ptr<RebuiltRows>,
-                            std::shared_ptr<const BlockRingSnapshot<std::string>>>;
+                            std::shared_ptr<const TextRingSnapshot<>>>;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ void SerialPlotter::start_rebuild() {
   const std::uint64_t request = ++rebuild_requests_;
   {
     std::lock_guard lock(history_lock);
-    rebuild_history_ = std::make_shared<const BlockRingSnapshot<std::string>>(full_text_history.snapshot());
+    rebuild_history_ = std::make_shared<const TextRingSnapshot<>>(full_text_history.snapshot());
   }
   pending_rebuild_ = request;
   rebuild_worker_.submit(0, [this, request, history = rebuild_history_, columns = column_state(),

@@ -83,12 +83,11 @@ void SerialPlotter::show_text_batch(LineBatch& batch) {
   const KeptText kept = kept_text(batch, max_text_lines);
   const std::size_t from = std::min(history_from, kept.first_piece);
   std::vector<std::string> shown = shown_lines(batch, from, timestamp_var->get(), time_stamps_);
-  // The view copies what it shows; the history then takes the strings themselves, also when the
+  // The view and the history each copy what they keep; the history takes its copy also when the
   // view failed, so that it holds every line either way.
   const auto store_history = [&] {
     std::lock_guard lock(history_lock);
-    for (std::size_t i = history_from; i < batch.size(); ++i)
-      full_text_history.push_back(std::move(shown[i - from]));
+    for (std::size_t i = history_from; i < batch.size(); ++i) full_text_history.push_back(shown[i - from]);
   };
   try {
     text->append_lines(std::span(shown).subspan(kept.first_piece - from), max_text_lines, kept);

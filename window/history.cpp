@@ -70,7 +70,7 @@ void SerialPlotter::draw_rebuilt_rows() {
 }
 
 void SerialPlotter::rebuild_plot_data_from_history() {
-  BlockRingSnapshot<std::string> history;
+  TextRingSnapshot<> history;
   {
     std::lock_guard lock(history_lock);
     history = full_text_history.snapshot();
@@ -89,7 +89,7 @@ void SerialPlotter::rebuild_plot_data_from_history() {
   release_rows(std::move(old));
 }
 
-void SerialPlotter::release_history_blocks(BlockRing<std::string>::Dropped&& dropped) {
+void SerialPlotter::release_history_blocks(TextRing<>::Dropped&& dropped) {
   // A few blocks cost less to free here than a thread; Max Lines lowered from ten million or
   // Clear Data drops thousands.
   constexpr std::size_t kManyBlocks = 4;
@@ -109,7 +109,7 @@ void SerialPlotter::apply_max_lines(long long value) {
   max_text_lines = value;
   max_plot_buffer_size = value;
   const std::size_t bound = ring_bound(value);
-  BlockRing<std::string>::Dropped dropped;
+  TextRing<>::Dropped dropped;
   {
     std::lock_guard lock(history_lock);
     dropped = full_text_history.set_bound(bound);

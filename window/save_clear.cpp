@@ -24,10 +24,10 @@
 namespace brenvix {
 void SerialPlotter::save_data() {
   try {
-    std::shared_ptr<const BlockRingSnapshot<std::string>> entries;
+    std::shared_ptr<const TextRingSnapshot<>> entries;
     {
       std::lock_guard lock(history_lock);  // never held while a dialog is open
-      entries = std::make_shared<const BlockRingSnapshot<std::string>>(full_text_history.snapshot());
+      entries = std::make_shared<const TextRingSnapshot<>>(full_text_history.snapshot());
     }
     if (entries_blank(*entries)) {
       dialogs_->showwarning(QStringLiteral("Empty Data"), QStringLiteral("No data to save."));
@@ -47,13 +47,13 @@ void SerialPlotter::save_data() {
 }
 
 void SerialPlotter::write_saved_file(const std::filesystem::path& path,
-                                     std::shared_ptr<const BlockRingSnapshot<std::string>> entries) {
+                                     std::shared_ptr<const TextRingSnapshot<>> entries) {
   std::erase_if(saves_, [](const std::future<void>& save) {
     return save.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
   // Joining and writing millions of lines, and the file system's own delays, happen off the
   // window's thread; the outcome is shown when the file is written.
-  const auto write = [this, path](std::shared_ptr<const BlockRingSnapshot<std::string>> lines) {
+  const auto write = [this, path](std::shared_ptr<const TextRingSnapshot<>> lines) {
     std::optional<std::string> error;
     try {
       error = save_text_file(path, join_entries(*lines));
@@ -99,7 +99,7 @@ void SerialPlotter::clear_data() {
   // Both queues at once, so that no line the reader queues meanwhile is left in one of them; each
   // gives its memory back with its lines.
   clear_both(queue_pair_lock, text_buffer, plot_data_buffer);
-  BlockRing<std::string>::Dropped history;
+  TextRing<>::Dropped history;
   {
     std::lock_guard lock(history_lock);
     history = full_text_history.clear();

@@ -60,8 +60,8 @@
 #include "acquisition/stop_event.h"
 #include "acquisition/trigger_sweep.h"
 #include "analysis/analysis_worker.h"
-#include "containers/block_ring.h"
 #include "containers/bounded_ring.h"
+#include "containers/text_ring.h"
 #include "text/report_line.h"
 #include "text/time_stamp_prefix.h"
 #include "ui/dialogs.h"
@@ -251,11 +251,11 @@ class SerialPlotter : public QObject {
   Json::Value config;  // what the file held at start-up; read only while constructing
 
   // ------------------------------------------------------------- pump, text view and history
-  int update_interval = 100;                 // ms between the end of one pump tick and the next
-  std::optional<int> scheduled_update;       // handle of the pending pump tick
-  long long max_text_lines = 0;              // bound of the view's lines and of the history
-  BlockRing<std::string> full_text_history;  // lines as shown, newest `max_text_lines`
-  std::mutex history_lock;                   // guards full_text_history only
+  int update_interval = 100;            // ms between the end of one pump tick and the next
+  std::optional<int> scheduled_update;  // handle of the pending pump tick
+  long long max_text_lines = 0;         // bound of the view's lines and of the history
+  TextRing<> full_text_history;         // lines as shown, newest `max_text_lines`
+  std::mutex history_lock;              // guards full_text_history only
   // History length from which a column change rebuilds the rows on the rebuild worker.
   std::size_t async_rebuild_entries = 65536;
   bool freeze_updates = false;
@@ -432,7 +432,7 @@ class SerialPlotter : public QObject {
   void draw_rebuilt_rows();
   // Frees history entries that Max Lines or Clear Data dropped, off this thread when they are
   // many (window/history.cpp).
-  static void release_history_blocks(BlockRing<std::string>::Dropped&& dropped);
+  static void release_history_blocks(TextRing<>::Dropped&& dropped);
   // Appends a row to `rows`, first cutting the list to `max_plot_buffer_size` (window/parser.cpp).
   void append_plot_row(PlotRowRing& rows, const PlotRow& row);
   // What the analysis views share (window/analysis_views.cpp): the newest values of the selected
@@ -486,7 +486,7 @@ class SerialPlotter : public QObject {
   std::stop_source rebuild_stop_;
   // The history the rebuild in flight reads, shared with its job: whichever lets go last frees
   // the entries that left the history meanwhile, and this side does it off the GUI thread.
-  std::shared_ptr<const BlockRingSnapshot<std::string>> rebuild_history_;
+  std::shared_ptr<const TextRingSnapshot<>> rebuild_history_;
   struct LaterChoice {
     std::string text;     // the column box's text
     bool column_cleared;  // the name mapped to no column: no column is selected
@@ -494,8 +494,7 @@ class SerialPlotter : public QObject {
   std::optional<LaterChoice> choice_after_rebuild_;
   // The writes of Save Data under way or done and not yet looked at, one thread each.
   std::vector<std::future<void>> saves_;
-  void write_saved_file(const std::filesystem::path& path,
-                        std::shared_ptr<const BlockRingSnapshot<std::string>> entries);
+  void write_saved_file(const std::filesystem::path& path, std::shared_ptr<const TextRingSnapshot<>> entries);
   void show_save_outcome(const std::filesystem::path& path, const std::optional<std::string>& error);
   // Runs the rebuilds, one at a time; a newer one replaces one still waiting. Declared next to
   // the analysis worker for the same reason.
