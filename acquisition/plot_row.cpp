@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "containers/mapped_bytes.h"
+
 namespace brenvix {
 
 PlotRow PlotRowWriter::add(std::span<const double> values) {
@@ -9,11 +11,11 @@ PlotRow PlotRowWriter::add(std::span<const double> values) {
   const std::size_t slots = std::max<std::size_t>(values.size(), 1);
   if (slots > kChunkValues / 8) return make_plot_row(values);
   if (capacity_ - used_ < slots) {
-    chunk_ = std::make_shared_for_overwrite<double[]>(kChunkValues);
+    chunk_ = map_bytes(kChunkValues * sizeof(double));
     used_ = 0;
     capacity_ = kChunkValues;
   }
-  double* at = chunk_.get() + used_;
+  double* at = reinterpret_cast<double*>(chunk_.get()) + used_;  // aligned for doubles either way
   std::copy(values.begin(), values.end(), at);
   used_ += slots;
   return PlotRow(std::shared_ptr<const double>(chunk_, at), values.size());

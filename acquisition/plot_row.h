@@ -50,8 +50,10 @@ using PlotRows = std::vector<PlotRow>;
 // A list of rows that keeps only the newest `bound()` rows.
 using PlotRowRing = BoundedRing<PlotRow>;
 
-// Makes rows in chunks of its own. One thread uses a writer; the rows it made may be read on any
-// thread, also while it writes more into the same chunk.
+// Makes rows in chunks of its own, taken straight from the system (containers/mapped_bytes.h), so
+// that freeing millions of rows on another thread gives whole chunks back without the heap's
+// locks. One thread uses a writer; the rows it made may be read on any thread, also while it
+// writes more into the same chunk.
 class PlotRowWriter {
  public:
   // 256 KB a chunk; a row of more than an eighth of that gets a chunk of its own.
@@ -60,7 +62,7 @@ class PlotRowWriter {
   PlotRow add(std::span<const double> values);
 
  private:
-  std::shared_ptr<double[]> chunk_;
+  std::shared_ptr<char[]> chunk_;
   std::size_t used_ = 0;
   std::size_t capacity_ = 0;
 };
