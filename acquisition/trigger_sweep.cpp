@@ -27,20 +27,26 @@ constexpr std::size_t kTestWindowRows = 50;
 std::optional<AutomaticThreshold> TriggerSweep::switch_on(const PlotRowRing& plot_data,
                                                           long long window_length,
                                                           std::optional<std::size_t> plot_column) {
-  const std::size_t window = window_rows(window_length);
+  TriggerSeed seed(plot_data, window_rows(window_length), plot_column);
+  seed.advance(plot_data, TriggerSeed::kAllRows);
+  return switch_on(seed);
+}
+
+std::optional<AutomaticThreshold> TriggerSweep::switch_on(TriggerSeed& seed) {
   trigger_enabled_ = true;
-  trigger_buffer_.clear();
-  const std::size_t seed = std::min(window, plot_data.size());
-  trigger_plot_data_.assign(plot_data.end() - static_cast<std::ptrdiff_t>(seed), plot_data.end());
-  trigger_sweep_position_ = seed;
+  clear_off_thread(trigger_buffer_);
+  free_off_thread_if_large(std::exchange(trigger_plot_data_, std::move(seed.rows())), kFreeOffThreadSlots);
+  const std::size_t seeded = trigger_plot_data_.size();
+  trigger_sweep_position_ = seeded;
   // A full window arms at once; a shorter one (but not an empty one) goes on sweeping after it.
-  trigger_sweep_complete_ = plot_data.empty() || seed >= window;
+  trigger_sweep_complete_ = seed.from_empty_rows() || seeded >= seed.window();
   // plot_data ends with the seed: the first step shows it by dropping the rows before it, not by
   // copying a window of rows again.
-  remember_shown(seed);
+  remember_shown(seeded);
 
-  if (plot_data.empty() || !plot_column) return std::nullopt;
-  std::optional<AutomaticThreshold> automatic = automatic_threshold(plot_data, *plot_column);
+  const std::optional<double> maximum = seed.maximum();
+  if (!maximum) return std::nullopt;
+  std::optional<AutomaticThreshold> automatic = threshold_from_maximum(*maximum);
   if (automatic) trigger_threshold_ = automatic->value;
   return automatic;
 }

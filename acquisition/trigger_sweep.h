@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "acquisition/plot_row.h"
+#include "acquisition/trigger_seed.h"
 #include "acquisition/trigger_threshold.h"
 
 namespace brenvix {
@@ -81,6 +82,9 @@ class TriggerSweep {
   // selected column it also sets the automatic threshold and returns it for the spinbox.
   std::optional<AutomaticThreshold> switch_on(const PlotRowRing& plot_data, long long window_length,
                                               std::optional<std::size_t> plot_column);
+  // The same from a seed read to the end from `plot_data` as it is now (its rows are taken), for
+  // the window and column it was read for.
+  std::optional<AutomaticThreshold> switch_on(TriggerSeed& seed);
   // Switches the trigger off and forgets the sweep; `plot_data` keeps what it shows.
   void switch_off();
   // Clear Data: forgets the sweep and re-arms a trigger that is on. The caller empties

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "acquisition/trigger_seed.h"
 #include "text/number_format.h"
 
 namespace brenvix {
@@ -92,20 +93,10 @@ std::optional<AutomaticThreshold> threshold_from_maximum(double maximum) {
 }
 
 std::optional<AutomaticThreshold> automatic_threshold(const PlotRowRing& plot_data, std::size_t column) {
-  bool found = false;
-  double maximum = 0.0;
-  for (const PlotRow& row : plot_data) {
-    if (row.size() <= column) continue;
-    const double value = row[column];
-    if (!found) {
-      maximum = value;
-      found = true;
-    } else if (value > maximum) {
-      maximum = value;
-    }
-  }
-  if (!found) return std::nullopt;
-  return threshold_from_maximum(maximum);
+  TriggerSeed seed(plot_data, 1, column);
+  seed.advance(plot_data, TriggerSeed::kAllRows);
+  const std::optional<double> maximum = seed.maximum();
+  return maximum ? threshold_from_maximum(*maximum) : std::nullopt;
 }
 
 }  // namespace brenvix

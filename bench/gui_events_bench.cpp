@@ -51,12 +51,15 @@ struct Steps {
   double longest = 0.0;
   double total = 0.0;
 };
-Steps steps_until_drawn(const SerialPlotter& app) {
+Steps steps_while(const std::function<bool()>& going_on) {
   Steps steps;
   const auto start = Clock::now();
-  while (app.plot_rows_unread()) steps.longest = std::max(steps.longest, event_ms([] {}));
+  while (going_on()) steps.longest = std::max(steps.longest, event_ms([] {}));
   steps.total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   return steps;
+}
+Steps steps_until_drawn(const SerialPlotter& app) {
+  return steps_while([&app] { return app.plot_rows_unread(); });
 }
 
 // Answers Yes and saves to a file of the scratch folder; every box is only counted.
@@ -193,6 +196,7 @@ void BM_LiveRedraw(benchmark::State& state) {
 BENCHMARK(BM_LiveRedraw)
     ->Arg(1'000'000)
     ->Arg(4'000'000)
+    ->Arg(10'000'000)
     ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -207,9 +211,14 @@ void BM_TriggerHugeWindow(benchmark::State& state) {
   std::vector<std::string> crossing;
   for (int i = 0; i < 200; ++i) crossing.push_back(i % 2 == 0 ? "-5\n" : "5\n");
   for (auto _ : state) {
-    const double on = event_ms([&] {
+    const double toggled = event_ms([&] {
       app.trigger_var->set(true);
       app.toggle_trigger();
+    });
+    const Steps read = steps_while([&app] { return app.trigger_switching_on(); });
+    const double on = std::max(toggled, read.longest);
+    state.counters["switched_on_after_ms"] = read.total;  // not a GUI event: the steps until it is on
+    event_ms([&] {
       app.trigger_thresh_var->set(0.0);
       app.update_trigger_threshold();
     });
@@ -228,6 +237,7 @@ void BM_TriggerHugeWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerHugeWindow)
     ->Arg(1'000'000)
+    ->Arg(4'000'000)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

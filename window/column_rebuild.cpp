@@ -84,6 +84,7 @@ std::vector<PlotRowRing> SerialPlotter::take_rebuilt_rows(RebuiltRows& rebuilt) 
   std::vector<PlotRowRing> old;
   old.push_back(std::exchange(plot_data, std::move(rebuilt.plot_data)));
   old.push_back(std::exchange(raw_plot_data, std::move(rebuilt.raw_plot_data)));
+  rows_held_for_trigger_.clear();  // their lines are in the history, so in the rebuilt rows
   // The column's values read on the worker; the cache of the replaced rows is freed off this
   // thread first.
   plot_column_values_.reset();

@@ -87,6 +87,7 @@ void SerialPlotter::rebuild_plot_data_from_history() {
   old.push_back(std::exchange(plot_data, std::move(rebuilt.plot_data)));
   old.push_back(std::exchange(raw_plot_data, std::move(rebuilt.raw_plot_data)));
   release_rows(std::move(old));
+  rows_held_for_trigger_.clear();  // their lines are in the history, so in the rebuilt rows
 }
 
 void SerialPlotter::release_history_blocks(TextRing<>::Dropped&& dropped) {

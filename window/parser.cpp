@@ -27,6 +27,16 @@ void SerialPlotter::process_plot_row(const PlotRow& row) {
     ColumnState state = column_state();
     if (apply_numeric_row(row.size(), state)) show_column_state(state);
   }
+  if (trigger_seed_) {
+    rows_held_for_trigger_.push_back(row);  // shown once the trigger is on (window/trigger.cpp)
+  } else {
+    show_plot_row(row);
+  }
+  // After the redraw above: the views it refreshes see the rows without this one.
+  append_plot_row(raw_plot_data, row);
+}
+
+void SerialPlotter::show_plot_row(const PlotRow& row) {
   if (trigger.trigger_enabled() && plot_column) {
     trigger.record_row(row, trigger_column(*plot_column), plot_sample_size, plot_data,
                        [this] { update_plot(); });
@@ -34,8 +44,6 @@ void SerialPlotter::process_plot_row(const PlotRow& row) {
     append_plot_row(plot_data, row);
     if (plot_column) update_plot();
   }
-  // After the redraw above: the views it refreshes see the rows without this one.
-  append_plot_row(raw_plot_data, row);
 }
 
 void SerialPlotter::parse_setlabel_line(std::string_view line) {

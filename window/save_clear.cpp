@@ -106,8 +106,9 @@ void SerialPlotter::clear_data() {
   }
   release_history_blocks(std::move(history));
   text->clear();
-  drop_analysis_results();  // a view's result still to come shows data that are gone
-  drop_rebuild();           // so are the rows of a column change still under way
+  drop_analysis_results();         // a view's result still to come shows data that are gone
+  drop_rebuild();                  // so are the rows of a column change still under way
+  rows_held_for_trigger_.clear();  // and the rows waiting for the trigger to be on
   try {
     clear_off_thread(plot_data);  // millions of rows take longer to free than the window may wait
     clear_off_thread(raw_plot_data);

@@ -171,6 +171,8 @@ class SerialPlotter : public QObject {
 
   // --- edge trigger (window/trigger.cpp)
   void toggle_trigger();
+  // Set while switching on reads the plot rows (the seam of tests and benchmarks).
+  bool trigger_switching_on() const { return trigger_seed_.has_value(); }
   void update_trigger_threshold();
   void update_trigger_edge();
 
@@ -327,6 +329,9 @@ class SerialPlotter : public QObject {
   // ------------------------------------------------------------- trigger
   // trigger_enabled, trigger_threshold, trigger_edge, the sweep and its buffer.
   TriggerSweep trigger;
+  // While switching on reads a window of plot rows a step per event, the rows received wait.
+  std::optional<TriggerSeed> trigger_seed_;
+  PlotRows rows_held_for_trigger_;
   BooleanVar* trigger_var = nullptr;
   RoundToggle* trigger_cb = nullptr;
   QLabel* trigger_thresh_label = nullptr;
@@ -411,6 +416,11 @@ class SerialPlotter : public QObject {
   // The parser's step for the row of a numeric line, parsed by process_line_for_plot or already
   // by the pump's choice of the lines that matter (window/parser.cpp).
   void process_plot_row(const PlotRow& row);
+  void show_plot_row(const PlotRow& row);  // to the trigger or the time plot
+  // Switching the trigger on (window/trigger.cpp).
+  void begin_trigger_seed();
+  void read_trigger_seed();
+  void show_rows_held_for_trigger();
   // The column state as the parser's rules see it, and back into the widgets (window/parser.cpp).
   ColumnState column_state() const;
   void show_column_state(const ColumnState& state);

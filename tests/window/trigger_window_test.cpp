@@ -1,6 +1,7 @@
 // The edge trigger inside the real application object, offscreen: its controls, the threshold
 // line and the sweep gap on the time plot, and sweeps recorded from a device's square wave.
 #include <QComboBox>
+#include <QCoreApplication>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -140,6 +141,77 @@ TEST_F(TriggerTest, SweepsOfADeviceSquareWaveStartRightAfterEachRisingEdge) {
   ASSERT_EQ(sweep.size(), 100u);
   EXPECT_EQ(sweep[19].values()[1], 880.0);
   EXPECT_EQ(sweep[99].values()[1], 960.0);
+}
+
+// Switching on over a window of many rows reads them a step per event while the rows received
+// meanwhile wait: the trigger then ends as switching on at once and receiving those rows after.
+TEST_F(TriggerTest, SwitchingOnOverManyRowsEndsAsSwitchingOnAtOnce) {
+  struct Outcome {
+    std::vector<std::vector<double>> plot_rows, sweep;
+    std::size_t raw_rows = 0, position = 0;
+    bool enabled = false, complete = false;
+    std::string threshold;
+    bool operator==(const Outcome&) const = default;
+  };
+  const auto values = [](const auto& rows) {
+    std::vector<std::vector<double>> out;
+    for (const PlotRow& row : rows) out.emplace_back(row.begin(), row.end());
+    return out;
+  };
+  const auto wave = [](int from, int count) {
+    std::vector<double> out;
+    for (int i = from; i < from + count; ++i) out.push_back(i % 40 < 20 ? 0.0 : 10.0 + i % 7);
+    return out;
+  };
+  enum class Meanwhile { nothing, clear_data, switch_off };
+  const auto run = [&](std::size_t step, Meanwhile meanwhile) {
+    start_at();
+    app->max_lines_var->set(100'000);
+    app->update_max_lines();
+    app->sample_size_var->set(300);
+    app->update_plot_sample_size();
+    receive_values(wave(0, 900));
+    app->plot_rows_per_step = step;
+    switch_trigger(true);
+    EXPECT_EQ(app->trigger_switching_on(), step < 900);
+    receive_values(wave(900, 250));
+    if (meanwhile == Meanwhile::clear_data) app->clear_data();
+    if (meanwhile == Meanwhile::switch_off) switch_trigger(false);
+    receive_values(wave(1150, 250));
+    for (int events = 0; app->trigger_switching_on() && events < 100; ++events)
+      QCoreApplication::processEvents();
+    EXPECT_FALSE(app->trigger_switching_on());
+    const TriggerSweep& t = app->trigger;
+    return Outcome{values(app->plot_data),
+                   values(t.trigger_plot_data()),
+                   app->raw_plot_data.size(),
+                   t.trigger_sweep_position(),
+                   t.trigger_enabled(),
+                   t.trigger_sweep_complete(),
+                   app->trigger_thresh_var->text().toStdString()};
+  };
+  const Outcome at_once = run(1'000'000, Meanwhile::nothing);
+  const Outcome in_steps = run(100, Meanwhile::nothing);
+  EXPECT_TRUE(in_steps == at_once) << "rows " << in_steps.plot_rows.size() << " / "
+                                   << at_once.plot_rows.size() << ", position " << in_steps.position << " / "
+                                   << at_once.position;
+  EXPECT_TRUE(in_steps.enabled);
+  EXPECT_EQ(in_steps.threshold, "13");
+  // Clear Data before it was on: the rows read are gone with the rest, so the trigger comes on over
+  // no rows (the threshold stays as the user left it), and only the rows received after the clear
+  // reach it.
+  const Outcome cleared = run(100, Meanwhile::clear_data);
+  EXPECT_TRUE(cleared.enabled);
+  EXPECT_EQ(cleared.threshold, "0.0");
+  EXPECT_EQ(cleared.raw_rows, 250u);
+  // Switched off before it was on: the trigger never took the rows, which are all drawn as received.
+  const Outcome off = run(100, Meanwhile::switch_off);
+  EXPECT_FALSE(off.enabled);
+  EXPECT_EQ(off.raw_rows, 1400u);
+  ASSERT_EQ(off.plot_rows.size(), 1400u);
+  for (std::size_t i = 0; i < off.plot_rows.size(); ++i) {
+    ASSERT_EQ(off.plot_rows[i], std::vector<double>{wave(0, 1400)[i]}) << i;
+  }
 }
 
 }  // namespace
