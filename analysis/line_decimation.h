@@ -30,7 +30,9 @@ void decimate_line(std::vector<double>& x, std::vector<double>& y, std::size_t c
 // the first of each run of non-finite values. A line of fewer than two positions, or a `columns`
 // of 0, keeps every position. Every line is reduced, however short; callers leave short ones
 // alone.
+// Lines of millions of values are read by several threads (`threads`, or as many as suit the
+// line and the machine when 0), each over whole columns; the points kept are the same.
 std::vector<std::size_t> even_line_kept_points(std::span<const double> y, std::size_t length,
-                                               std::size_t columns);
+                                               std::size_t columns, unsigned threads = 0);
 
 }  // namespace brenvix

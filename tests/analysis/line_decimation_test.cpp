@@ -107,5 +107,72 @@ TEST(LineDecimationTest, LongLinesKeepLimitsBreaksAndHeightsPerPixelColumn) {
   }
 }
 
+// The rule of even_line_kept_points, value by value: in each column the first, lowest, highest
+// and last finite value (the first of equal extremes), and the first of each run of non-finite
+// values, which ends the column's stretch before it.
+std::vector<std::size_t> kept_one_by_one(const std::vector<double>& y, std::size_t length,
+                                         std::size_t columns) {
+  std::vector<std::size_t> kept;
+  const auto keep = [&](std::vector<std::size_t> picks) {
+    std::sort(picks.begin(), picks.end());
+    for (const std::size_t p : picks)
+      if (kept.empty() || kept.back() != p) kept.push_back(p);
+  };
+  std::int64_t open_column = -1;
+  std::size_t first = 0, low = 0, high = 0, last = 0;
+  bool in_gap = false;
+  const std::size_t n = std::min(y.size(), length);
+  for (std::size_t i = 0; i < n; ++i) {
+    // The column holding i: the last c whose start ceil(c (length - 1) / columns) is at most i.
+    std::size_t column = i * columns / (length - 1);
+    while ((column * (length - 1) + columns - 1) / columns > i) --column;
+    while (((column + 1) * (length - 1) + columns - 1) / columns <= i) ++column;
+    if (!std::isfinite(y[i])) {
+      if (open_column >= 0) keep({first, low, high, last});
+      open_column = -1;
+      if (!in_gap) kept.push_back(i);
+      in_gap = true;
+    } else if (open_column != static_cast<std::int64_t>(column)) {
+      if (open_column >= 0) keep({first, low, high, last});
+      open_column = static_cast<std::int64_t>(column);
+      first = low = high = last = i;
+      in_gap = false;
+    } else {
+      if (y[i] < y[low]) low = i;
+      if (y[i] > y[high]) high = i;
+      last = i;
+    }
+  }
+  if (open_column >= 0) keep({first, low, high, last});
+  if (n < length && !in_gap) kept.push_back(n);
+  return kept;
+}
+
+TEST(LineDecimationTest, EvenLinesKeepThePointsOfTheValueByValueRuleWhoeverReadsThem) {
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    std::mt19937 random(seed);
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    // Few distinct values, so that columns hold equal extremes; breaks now and then, in runs.
+    std::vector<double> y(static_cast<std::size_t>(pick(2, 30'000)));
+    const int breaks = pick(0, 3);
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      const int kind = pick(0, 999);
+      y[i] = kind % 3 == 0 ? -0.0 : pick(-4, 4);
+      // A break is a run of NaN or infinite values, often longer than a column.
+      for (int run = kind < breaks ? pick(1, 60) : 0; run > 0 && i < y.size(); --run, ++i) {
+        y[i] = kind % 2 == 0 ? kNaN : -INFINITY;
+      }
+    }
+    const std::size_t length = y.size() + static_cast<std::size_t>(pick(0, 1) * pick(0, 500));
+    const auto columns = static_cast<std::size_t>(pick(1, 3000));
+    const std::vector<std::size_t> want = kept_one_by_one(y, length, columns);
+    // Read by one thread, and by several that each take whole columns.
+    for (const unsigned threads : {1u, 2u, 3u, 7u}) {
+      ASSERT_EQ(even_line_kept_points(y, length, columns, threads), want)
+          << "seed " << seed << ", " << threads;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brenvix
