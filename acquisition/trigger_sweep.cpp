@@ -145,12 +145,9 @@ void TriggerSweep::show_sweep_prefix(PlotRowRing& plot_data, std::size_t count) 
   std::size_t kept = 0;
   if (untouched && shown_matching_ == shown_rows_ && shown_rows_ <= count) {
     kept = shown_rows_;  // already the first rows of the sweep: only the new ones are added
-    if (older > 0) {
-      // The rows before them go (once, after switching on), freed off this thread when many.
-      const std::size_t bound = plot_data.bound();
-      set_bound_off_thread(plot_data, kept);
-      plot_data.set_bound(bound);
-    }
+    // The rows before them go (once, after switching on). Dropped one by one, the shown rows stay
+    // where they are: lowering the bound would copy a window of millions of rows into new storage.
+    for (std::size_t k = 0; k < older; ++k) plot_data.pop_front();
   } else {
     clear_off_thread(plot_data);
   }
